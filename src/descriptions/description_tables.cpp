@@ -1,0 +1,52 @@
+#include "descriptions/description_tables.h"
+
+#include <cstring>
+
+namespace descriptions {
+
+void DescriptionTables::Clear() {
+  numChunkDefs = 0;
+  numListDefs = 0;
+  std::vector<uint8_t>().swap(defText);
+}
+
+bool DescriptionTables::HasListDef(uint32_t loweredListType) const {
+  for (uint32_t i = 0; i < numListDefs; ++i)
+    if (listDefs[i].listType == loweredListType) return true;
+  return false;
+}
+
+std::optional<std::string_view> DescriptionTables::ListName(uint32_t loweredListType) const {
+  for (uint32_t i = 0; i < numListDefs; ++i) {
+    if (listDefs[i].listType != loweredListType) continue;
+    if (listDefs[i].nameOfs == kNoName) return std::nullopt;
+    return TextAt(uint32_t(listDefs[i].nameOfs));
+  }
+  return std::nullopt;
+}
+
+const ChunkDef* DescriptionTables::FindChunkDef(uint32_t id) const {
+  for (uint32_t i = 0; i < numChunkDefs; ++i)
+    if (chunkDefs[i].id == id) return &chunkDefs[i];
+  return nullptr;
+}
+
+FieldDef DescriptionTables::Field(const ChunkDef& chunk, uint32_t index) const {
+  const size_t at = size_t(chunk.fieldsOfs) + size_t(index) * kFieldRecordSize;
+  FieldDef field;
+  if (at + kFieldRecordSize > defText.size()) return field;
+  std::memcpy(&field.nameOfs, defText.data() + at, 4);
+  field.type = char(defText[at + 4]);
+  field.size = defText[at + 5];
+  return field;
+}
+
+std::string_view DescriptionTables::TextAt(uint32_t offset) const {
+  if (offset >= defText.size()) return {};
+  const auto* begin = reinterpret_cast<const char*>(defText.data()) + offset;
+  const void* nul = std::memchr(begin, 0, defText.size() - offset);
+  const size_t length = nul ? size_t(static_cast<const char*>(nul) - begin) : defText.size() - offset;
+  return {begin, length};
+}
+
+}  // namespace descriptions

@@ -1,0 +1,155 @@
+#include "descriptions/rld_parser.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace descriptions {
+namespace {
+
+constexpr uint8_t kTab = '\t';
+
+bool IsLineBreak(uint8_t c) { return c == '\r' || c == '\n'; }
+bool IsNumberSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsChunkIdChar(uint8_t c) { return c >= 0x20 && c <= 0x7F; }
+
+enum class LineKind { kUnmatched, kChunk, kField };
+
+struct Classified {
+  LineKind kind = LineKind::kUnmatched;
+  uint8_t letter = 0;
+  uint8_t size = 0;
+};
+
+bool TypeTakes(uint8_t letter, int32_t n) {
+  switch (letter) {
+    case 'a':
+    case 'x':
+      return n == 8 || n == 16 || n == 32 || n == 64;
+    case 'b':
+    case 's':
+    case 'u':
+      return n == 8 || n == 16 || n == 32;
+    case 'f':
+      return n == 32 || n == 64;
+    default:
+      return false;
+  }
+}
+
+class Parser {
+ public:
+  Parser(DescriptionTables& tables, uint32_t textStart, uint32_t textLength)
+      : t_(tables),
+        p_(textStart),
+        end_(textStart + textLength),
+        record_(textStart + textLength + 1),
+        blockEnd_(textStart + 2 * textLength + 1) {}
+
+  void Run() {
+    EndLine();  // the first line is the list's name, whatever it looks like
+    while (p_ < end_) {
+      while (p_ < end_ && (Byte(p_) < 0x20 || Byte(p_) >= 0x80)) ++p_;
+      if (p_ >= end_) break;
+      const Classified line = Classify();
+      if (line.kind == LineKind::kChunk) {
+        if (t_.numChunkDefs >= kMaxDefs) break;  // the table is full: stop reading this file
+        t_.chunkDefs[t_.numChunkDefs++] = {Word(p_), p_ + 5, record_, 0};
+        fileHasChunk_ = true;
+      } else if (line.kind == LineKind::kField && fileHasChunk_) {
+        while (Byte(p_) != kTab) ++p_;  // the TAB is one of the next three bytes
+        ++p_;
+        WriteRecord(p_, line);
+      }
+      EndLine();
+    }
+    t_.defText.resize(std::max(blockEnd_, record_));
+  }
+
+ private:
+  uint8_t Byte(uint32_t p) const { return t_.defText[p]; }
+  // Classification may look past the end of the text; those places read as NUL.
+  uint8_t At(uint32_t p) const { return p < end_ ? t_.defText[p] : 0; }
+  uint32_t Word(uint32_t p) const {
+    return uint32_t(Byte(p)) | uint32_t(Byte(p + 1)) << 8 | uint32_t(Byte(p + 2)) << 16 |
+           uint32_t(Byte(p + 3)) << 24;
+  }
+
+  void EndLine() {
+    while (p_ < end_ && !IsLineBreak(Byte(p_))) ++p_;
+    if (p_ >= end_) return;
+    t_.defText[p_++] = 0;
+    while (p_ < end_ && IsLineBreak(Byte(p_))) ++p_;
+  }
+
+  Classified Classify() {
+    const uint8_t c0 = At(p_), c1 = At(p_ + 1), c2 = At(p_ + 2), c3 = At(p_ + 3), c4 = At(p_ + 4);
+    if (c4 == kTab) {
+      const bool id = IsChunkIdChar(c0) && IsChunkIdChar(c1) && IsChunkIdChar(c2) &&
+                      IsChunkIdChar(c3);
+      return {id ? LineKind::kChunk : LineKind::kUnmatched, 0, 0};
+    }
+    if (c2 == kTab || c3 == kTab) {
+      const int32_t n = ReadNumber(p_ + 1);
+      if (TypeTakes(c0, n) || (c0 == 'a' && n != 0)) return {LineKind::kField, c0, uint8_t(n & 0xFF)};
+      return {};
+    }
+    if (c1 == kTab && c0 == 'a') return {LineKind::kField, c0, 0};
+    return {};
+  }
+
+  // Optional white space, an optional sign and decimal digits, as a 32-bit integer that
+  // wraps on overflow. The text at and after `from` is unchanged since the parse began
+  // (names are cut only behind the cursor), so the last scan is remembered: a file of
+  // many lines that share one long run of spaces or digits stays linear.
+  int32_t ReadNumber(uint32_t from) {
+    uint32_t q;
+    if (from >= spaceFrom_ && from <= spaceTo_) {
+      q = spaceTo_;
+    } else {
+      q = from;
+      while (IsNumberSpace(At(q))) ++q;
+      spaceFrom_ = from;
+      spaceTo_ = q;
+    }
+    if (q == numberAt_) return numberValue_;
+    uint32_t r = q;
+    const bool negative = At(r) == '-';
+    if (At(r) == '+' || At(r) == '-') ++r;
+    uint32_t value = 0;
+    while (At(r) >= '0' && At(r) <= '9') value = value * 10 + uint32_t(At(r++) - '0');
+    numberAt_ = q;
+    numberValue_ = int32_t(negative ? 0u - value : value);
+    return numberValue_;
+  }
+
+  void WriteRecord(uint32_t nameOfs, const Classified& line) {
+    if (record_ + kFieldRecordSize > t_.defText.size()) {
+      // More field lines than the record area has room for: the block grows.
+      t_.defText.resize(t_.defText.size() + std::max<size_t>(t_.defText.size() / 2, 64));
+    }
+    uint8_t* out = t_.defText.data() + record_;
+    std::memcpy(out, &nameOfs, 4);
+    out[4] = line.letter;
+    out[5] = line.size;
+    record_ += kFieldRecordSize;
+    ++t_.chunkDefs[t_.numChunkDefs - 1].fieldCount;
+  }
+
+  DescriptionTables& t_;
+  uint32_t p_;
+  const uint32_t end_;
+  uint32_t record_;
+  const uint32_t blockEnd_;
+  bool fileHasChunk_ = false;
+  uint32_t spaceFrom_ = 1, spaceTo_ = 0;  // empty
+  uint32_t numberAt_ = UINT32_MAX;
+  int32_t numberValue_ = 0;
+};
+
+}  // namespace
+
+void ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart, uint32_t textLength) {
+  Parser(tables, textStart, textLength).Run();
+}
+
+}  // namespace descriptions

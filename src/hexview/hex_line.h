@@ -1,0 +1,33 @@
+// The text lines of the dump: offset, hexadecimal triples and characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "riff/byte_source.h"
+
+namespace hexview {
+
+// One line of a dump with `cols` bytes per line showing `count` bytes (count <= cols):
+// always LineLength(cols) characters, places without a byte left as spaces. Bytes from
+// 0x20 up to 0x7F (0xFF with showHigh) show as themselves in the character part,
+// others as ".". The character part is 8-bit; the caller maps bytes above 0x7F.
+std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int32_t cols,
+                          bool showHigh);
+
+struct DumpView {
+  uint64_t chunkPos = 0;   // the chunk's header offset; its data begins 8 bytes later
+  uint32_t chunkSize = 0;  // as stored
+  int32_t cols = 1;
+  int32_t rows = 0;
+  uint64_t firstLine = 0;
+  bool showHigh = false;
+};
+
+// The lines on screen for the dump: whole lines, then a partial last one, laid out from
+// the chunk's size alone. One read per line; bytes beyond the end of the file are left
+// blank, like the places of a partial line.
+std::vector<std::string> DumpLines(riff::ByteSource& source, const DumpView& view);
+
+}  // namespace hexview

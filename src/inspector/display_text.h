@@ -1,0 +1,13 @@
+// 8-bit texts from files (chunk ids, names in description files, text fields) as UTF-8
+// for the screen: kept as they are when they are valid UTF-8, else read byte by byte
+// as Windows-1252.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace inspector {
+
+std::string ToDisplayText(std::string_view bytes);
+
+}  // namespace inspector

@@ -1,0 +1,16 @@
+#include "inspector/number_text.h"
+
+namespace inspector {
+
+std::string IntToHex(uint64_t value, int digits) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  do {
+    text.insert(text.begin(), kHex[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (int(text.size()) < digits) text.insert(0, size_t(digits) - text.size(), '0');
+  return text;
+}
+
+}  // namespace inspector

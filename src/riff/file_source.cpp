@@ -1,0 +1,47 @@
+#include "riff/file_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+namespace riff {
+
+std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
+  // O_NONBLOCK keeps a FIFO from hanging the open; only regular files are shown.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FileSource>(new FileSource(fd));
+}
+
+FileSource::~FileSource() { ::close(fd_); }
+
+uint64_t FileSource::Size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || st.st_size < 0) return 0;
+  return uint64_t(st.st_size);
+}
+
+size_t FileSource::ReadAt(uint64_t offset, void* dst, size_t count) {
+  if (offset > uint64_t(std::numeric_limits<off_t>::max())) return 0;
+  size_t done = 0;
+  auto* out = static_cast<uint8_t*>(dst);
+  while (done < count) {
+    const uint64_t at = offset + done;
+    if (at > uint64_t(std::numeric_limits<off_t>::max())) break;
+    const ssize_t n = ::pread(fd_, out + done, count - done, off_t(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  return done;
+}
+
+}  // namespace riff
