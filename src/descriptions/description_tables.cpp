@@ -45,7 +45,8 @@ std::string_view DescriptionTables::TextAt(uint32_t offset) const {
   if (offset >= defText.size()) return {};
   const auto* begin = reinterpret_cast<const char*>(defText.data()) + offset;
   const void* nul = std::memchr(begin, 0, defText.size() - offset);
-  const size_t length = nul ? size_t(static_cast<const char*>(nul) - begin) : defText.size() - offset;
+  const size_t length =
+      nul ? size_t(static_cast<const char*>(nul) - begin) : defText.size() - offset;
   return {begin, length};
 }
 

@@ -8,9 +8,15 @@ namespace {
 
 constexpr uint8_t kTab = '\t';
 
-bool IsLineBreak(uint8_t c) { return c == '\r' || c == '\n'; }
-bool IsNumberSpace(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsChunkIdChar(uint8_t c) { return c >= 0x20 && c <= 0x7F; }
+bool IsLineBreak(uint8_t c) {
+  return c == '\r' || c == '\n';
+}
+bool IsNumberSpace(uint8_t c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsChunkIdChar(uint8_t c) {
+  return c >= 0x20 && c <= 0x7F;
+}
 
 enum class LineKind { kUnmatched, kChunk, kField };
 
@@ -84,13 +90,14 @@ class Parser {
   Classified Classify() {
     const uint8_t c0 = At(p_), c1 = At(p_ + 1), c2 = At(p_ + 2), c3 = At(p_ + 3), c4 = At(p_ + 4);
     if (c4 == kTab) {
-      const bool id = IsChunkIdChar(c0) && IsChunkIdChar(c1) && IsChunkIdChar(c2) &&
-                      IsChunkIdChar(c3);
+      const bool id =
+          IsChunkIdChar(c0) && IsChunkIdChar(c1) && IsChunkIdChar(c2) && IsChunkIdChar(c3);
       return {id ? LineKind::kChunk : LineKind::kUnmatched, 0, 0};
     }
     if (c2 == kTab || c3 == kTab) {
       const int32_t n = ReadNumber(p_ + 1);
-      if (TypeTakes(c0, n) || (c0 == 'a' && n != 0)) return {LineKind::kField, c0, uint8_t(n & 0xFF)};
+      if (TypeTakes(c0, n) || (c0 == 'a' && n != 0))
+        return {LineKind::kField, c0, uint8_t(n & 0xFF)};
       return {};
     }
     if (c1 == kTab && c0 == 'a') return {LineKind::kField, c0, 0};

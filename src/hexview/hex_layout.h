@@ -19,7 +19,9 @@ inline constexpr int kMarginY = 6;
 inline constexpr int32_t kMaxCols = 16;
 
 // Characters of a dump line with `cols` bytes: offset, two spaces, triples, characters.
-constexpr int LineLength(int32_t cols) { return 10 + 4 * cols; }
+constexpr int LineLength(int32_t cols) {
+  return 10 + 4 * cols;
+}
 
 struct ViewGeometry {
   int width = 0;
@@ -49,7 +51,9 @@ bool Relayout(const ViewGeometry& view, uint32_t chunkSize, DumpLayout& layout);
 // A scroll bar counts in int; a dump of more lines is scrolled in steps of several lines.
 struct BarScale {
   uint64_t linesPerStep = 1;
-  int barMaximum(uint64_t maxLine) const { return int((maxLine + linesPerStep - 1) / linesPerStep); }
+  int barMaximum(uint64_t maxLine) const {
+    return int((maxLine + linesPerStep - 1) / linesPerStep);
+  }
   int barValue(uint64_t line) const { return int(line / linesPerStep); }
   uint64_t line(int value, uint64_t maxLine) const;
 };

@@ -26,8 +26,8 @@ ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
     s.subchunks = std::to_string(node.childCount);
     // A list type that cannot be read in full was never registered: "unknown".
     const bool haveType = source.ReadAt(node.offset + riff::kHeaderSize, header + 8, 4) == 4;
-    const auto name = haveType ? tables.ListName(riff::LowerListType(riff::ReadLe32(header + 8)))
-                               : std::nullopt;
+    const auto name =
+        haveType ? tables.ListName(riff::LowerListType(riff::ReadLe32(header + 8))) : std::nullopt;
     s.title = name ? ToDisplayText(*name) : kUnknownList;
     return s;
   }

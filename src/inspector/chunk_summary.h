@@ -14,7 +14,7 @@ namespace inspector {
 enum class ViewKind { kListSummary, kFieldList, kHexDump };
 
 struct NodeInfo {
-  uint64_t offset = 0;                  // the node's header offset
+  uint64_t offset = 0;                   // the node's header offset
   std::optional<uint64_t> parentOffset;  // none at the root level
   uint32_t childCount = 0;
 };

@@ -10,4 +10,8 @@ namespace inspector {
 
 std::string ToDisplayText(std::string_view bytes);
 
+// Every byte as one Windows-1252 character, whatever the bytes would spell in UTF-8;
+// for texts whose character positions matter, such as the dump's character column.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
 }  // namespace inspector

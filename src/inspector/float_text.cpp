@@ -60,7 +60,8 @@ char DigitAt(const Decimal& d, int index) {
 
 }  // namespace
 
-std::string FloatToStrF(double value, int precision, int digits, std::string_view decimalSeparator) {
+std::string FloatToStrF(double value, int precision, int digits,
+                        std::string_view decimalSeparator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
 

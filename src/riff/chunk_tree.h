@@ -11,9 +11,9 @@ namespace riff {
 inline constexpr int32_t kNoParent = -1;
 
 struct ChunkNode {
-  uint64_t offset = 0;      // file offset of the chunk's header; 0 for the "Error" node
-  uint32_t id = 0;          // as stored
-  uint32_t listType = 0;    // as stored, containers only
+  uint64_t offset = 0;    // file offset of the chunk's header; 0 for the "Error" node
+  uint32_t id = 0;        // as stored
+  uint32_t listType = 0;  // as stored, containers only
   int32_t parent = kNoParent;
   uint32_t row = 0;         // place among its parent's children (or among the roots)
   uint32_t childBegin = 0;  // first entry in the child index

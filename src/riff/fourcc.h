@@ -16,22 +16,28 @@ inline constexpr uint32_t kRiff = MakeFourCC('R', 'I', 'F', 'F');
 inline constexpr uint32_t kList = MakeFourCC('L', 'I', 'S', 'T');
 inline constexpr uint32_t kRifx = MakeFourCC('R', 'I', 'F', 'X');
 
-inline constexpr uint32_t kHeaderSize = 8;      // id, size
+inline constexpr uint32_t kHeaderSize = 8;       // id, size
 inline constexpr uint32_t kListHeaderSize = 12;  // id, size, list type
 
 inline uint32_t ReadLe32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-inline bool IsContainer(uint32_t id) { return id == kRiff || id == kList; }
+inline bool IsContainer(uint32_t id) {
+  return id == kRiff || id == kList;
+}
 
 // The key under which list types are looked up: bit 5 set in each of the four bytes,
 // which lowers ASCII capitals (and changes some other bytes too).
-constexpr uint32_t LowerListType(uint32_t listType) { return listType | 0x20202020u; }
+constexpr uint32_t LowerListType(uint32_t listType) {
+  return listType | 0x20202020u;
+}
 
 // The stored size rounded up to even, as the distance to the next chunk. Widened to
 // 64 bits so that 0xFFFFFFFF reaches 4 GiB instead of wrapping to 0.
-constexpr uint64_t EvenSize(uint32_t size) { return (uint64_t(size) + 1) & ~uint64_t(1); }
+constexpr uint64_t EvenSize(uint32_t size) {
+  return (uint64_t(size) + 1) & ~uint64_t(1);
+}
 
 // The four bytes of a code in file order, cut at the first NUL, as a node text does.
 inline std::string FourCCText(uint32_t code) {

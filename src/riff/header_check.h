@@ -23,7 +23,9 @@ struct FileHeader {
 FileHeader CheckHeader(ByteSource& source);
 
 // The length of the top-level chunk sequence: the stored size, not made even, plus 8.
-constexpr int64_t TopLevelLength(uint32_t storedSize) { return int64_t(storedSize) + 8; }
+constexpr int64_t TopLevelLength(uint32_t storedSize) {
+  return int64_t(storedSize) + 8;
+}
 
 // The error texts a user sees when a file is refused.
 inline constexpr std::string_view kErrorOpeningFile = "Error opening file";

@@ -26,7 +26,8 @@ TEST(HeaderCheck, Outcomes) {
     riff::MemorySource source(c.bytes);
     EXPECT_EQ(riff::CheckHeader(source).kind, c.kind);
   }
-  EXPECT_EQ(riff::HeaderErrorText(riff::HeaderKind::kBigEndian), "Big endian files are not supported");
+  EXPECT_EQ(riff::HeaderErrorText(riff::HeaderKind::kBigEndian),
+            "Big endian files are not supported");
   EXPECT_EQ(riff::HeaderErrorText(riff::HeaderKind::kNotRiff), "Not a RIFF file");
   EXPECT_TRUE(riff::HeaderErrorText(riff::HeaderKind::kTooShort).empty());
 }

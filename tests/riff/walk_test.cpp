@@ -38,8 +38,9 @@ std::string WalkFile(const Bytes& bytes, std::vector<uint32_t>* listTypes = null
   const riff::FileHeader header = riff::CheckHeader(source);
   EXPECT_EQ(header.kind, riff::HeaderKind::kRiff);
   riff::ChunkTree tree;
-  riff::ParseChunks(source, 0, riff::TopLevelLength(header.size), tree,
-                    [&](uint32_t t) { if (listTypes) listTypes->push_back(t); });
+  riff::ParseChunks(source, 0, riff::TopLevelLength(header.size), tree, [&](uint32_t t) {
+    if (listTypes) listTypes->push_back(t);
+  });
   return Flatten(tree);
 }
 
@@ -53,7 +54,9 @@ const Bytes kFmt = Chunk("fmt ", Bytes(16, 1));
 
 class WalkTable : public ::testing::TestWithParam<WalkCase> {};
 
-TEST_P(WalkTable, GivesTree) { EXPECT_EQ(WalkFile(GetParam().file), GetParam().tree); }
+TEST_P(WalkTable, GivesTree) {
+  EXPECT_EQ(WalkFile(GetParam().file), GetParam().tree);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, WalkTable,
@@ -85,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "RIFF(WAVE)@0\n  fmt @12\n"},
         WalkCase{"OddRiffSize", List("RIFF", "WAVE", {Chunk("abcd", Raw("x"))}, 13),
                  "RIFF(WAVE)@0\n  abcd@12\nError@0\n"},
-        WalkCase{"ChunkOverrunsContainer",
-                 List("RIFF", "WAVE",
-                      {List("LIST", "INFO", {Chunk("long", Bytes(4, 0), 100)}, 12),
-                       Chunk("tail", {})}),
-                 "RIFF(WAVE)@0\n  LIST(INFO)@12\n    long@24\nError@0\n"},
+        WalkCase{
+            "ChunkOverrunsContainer",
+            List("RIFF", "WAVE",
+                 {List("LIST", "INFO", {Chunk("long", Bytes(4, 0), 100)}, 12), Chunk("tail", {})}),
+            "RIFF(WAVE)@0\n  LIST(INFO)@12\n    long@24\nError@0\n"},
         WalkCase{"ListSize3HasNoChildren", List("RIFF", "WAVE", {Chunk("LIST", Raw("abc"))}),
                  "RIFF(WAVE)@0\n  LIST(abc@12\n"},
         WalkCase{"ListSize4", List("RIFF", "WAVE", {List("LIST", "INFO", {})}),
@@ -105,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"LowerCaseListIsLeaf", List("RIFF", "WAVE", {Chunk("list", Raw("INFO"))}),
                  "RIFF(WAVE)@0\n  list@12\n"},
         WalkCase{"ZeroBytesEndText",
-                 List("RIFF", "WAVE", {List("LIST", std::string_view("ab\0\0", 4), {}),
-                                       Chunk(std::string_view("\0\0\0\0", 4), {})}),
+                 List("RIFF", "WAVE",
+                      {List("LIST", std::string_view("ab\0\0", 4), {}),
+                       Chunk(std::string_view("\0\0\0\0", 4), {})}),
                  "RIFF(WAVE)@0\n  LIST(ab@12\n  @24\n"},
         // 64-bit sizes: 0xFFFFFFFF is an even size of 4 GiB, not 0, so the skip leaves
         // the file and the next header read comes up short.

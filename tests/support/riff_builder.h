@@ -14,7 +14,9 @@ inline void PutLe32(Bytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-inline Bytes Raw(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline Bytes Raw(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 inline Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -40,7 +42,9 @@ inline Bytes List(std::string_view id, std::string_view type, std::initializer_l
   return Chunk(id, data, size, false);
 }
 
-inline Bytes Le16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+inline Bytes Le16(uint16_t v) {
+  return {uint8_t(v), uint8_t(v >> 8)};
+}
 inline Bytes Le32(uint32_t v) {
   Bytes out;
   PutLe32(out, v);

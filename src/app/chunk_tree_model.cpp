@@ -1,0 +1,45 @@
+#include "app/chunk_tree_model.h"
+
+#include "inspector/display_text.h"
+
+void ChunkTreeModel::SetTree(riff::ChunkTree tree) {
+  beginResetModel();
+  tree_ = std::move(tree);
+  endResetModel();
+}
+
+QModelIndex ChunkTreeModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || column != 0) return {};
+  const int32_t p = parent.isValid() ? NodeOf(parent) : riff::kNoParent;
+  if (uint32_t(row) >= tree_.ChildCount(p)) return {};
+  return createIndex(row, 0, quintptr(tree_.Child(p, uint32_t(row))));
+}
+
+QModelIndex ChunkTreeModel::parent(const QModelIndex& child) const {
+  if (!child.isValid()) return {};
+  const int32_t p = tree_.node(NodeOf(child)).parent;
+  if (p == riff::kNoParent) return {};
+  return createIndex(int(tree_.node(p).row), 0, quintptr(p));
+}
+
+int ChunkTreeModel::rowCount(const QModelIndex& parent) const {
+  if (parent.column() > 0) return 0;
+  return int(tree_.ChildCount(parent.isValid() ? NodeOf(parent) : riff::kNoParent));
+}
+
+int ChunkTreeModel::columnCount(const QModelIndex&) const {
+  return 1;
+}
+
+bool ChunkTreeModel::hasChildren(const QModelIndex& parent) const {
+  return rowCount(parent) > 0;
+}
+
+QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int32_t node = NodeOf(index);
+  if (role == Qt::DisplayRole)
+    return QString::fromStdString(inspector::ToDisplayText(tree_.Text(node)));
+  if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree_.node(node).offset);
+  return {};
+}

@@ -1,0 +1,310 @@
+// The main window's controls, menu, drop, help and about.
+#include "app/frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "app/chunk_tree_model.h"
+#include "app/help_window.h"
+#include "hexview/paint_box.h"
+#include "riff/header_check.h"
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+constexpr int kBarWidth = 16;
+constexpr int kFrame = 2;
+
+// The area below the labels: the dump and the field list share it, and the scroll bar
+// stands over the dump's right edge inside its two-pixel frame.
+class ViewArea final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void()> onResize;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    if (onResize) onResize();
+  }
+};
+
+template <typename T>
+T* Named(T* object, const char* name) {
+  object->setObjectName(QString::fromLatin1(name));
+  return object;
+}
+
+}  // namespace
+
+TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("FrmMain");
+  setWindowTitle("Tavrel");
+  setAcceptDrops(true);
+  BuildMenu();
+  BuildControls();
+  FormCreate();
+}
+
+TFrmMain::~TFrmMain() {
+  if (FrmMain == this) FrmMain = nullptr;
+}
+
+void TFrmMain::BuildMenu() {
+  menu = Named(menuBar(), "menu");
+  mnuFile = Named(menu->addMenu("&File"), "mnuFile");
+  itmOpen = Named(mnuFile->addAction("&Open..."), "itmOpen");
+  itmOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  itmFont = Named(mnuFile->addAction("Font..."), "itmFont");
+  itmSepF1 = Named(mnuFile->addSeparator(), "itmSepF1");
+  itmHex = Named(mnuFile->addAction("Hex View"), "itmHex");
+  itmHex->setCheckable(true);
+  itmHex->setShortcut(QKeySequence(Qt::Key_Space));
+  itmSepF2 = Named(mnuFile->addSeparator(), "itmSepF2");
+  itmExit = Named(mnuFile->addAction("E&xit"), "itmExit");
+  mnuHelp = Named(menu->addMenu("&Help"), "mnuHelp");
+  itmHelp = Named(mnuHelp->addAction("&Help"), "itmHelp");
+  itmHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  sepH1 = Named(mnuHelp->addSeparator(), "sepH1");
+  itmAbout = Named(mnuHelp->addAction("&About..."), "itmAbout");
+
+  connect(itmOpen, &QAction::triggered, this, [this] { itmOpenClick(); });
+  connect(itmFont, &QAction::triggered, this, [this] { itmFontClick(); });
+  connect(itmHex, &QAction::triggered, this, [this] { itmHexClick(); });
+  connect(itmExit, &QAction::triggered, this, [this] { itmExitClick(); });
+  connect(itmHelp, &QAction::triggered, this, [this] { itmHelpClick(); });
+  connect(itmAbout, &QAction::triggered, this, [this] { itmAboutClick(); });
+
+  dlgOpen = Named(new QFileDialog(this), "dlgOpen");
+  dlgOpen->setFileMode(QFileDialog::ExistingFile);
+  dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
+  dlgFont = Named(new QFontDialog(this), "dlgFont");
+  dlgFont->setOption(QFontDialog::MonospacedFonts);
+}
+
+void TFrmMain::BuildControls() {
+  splitter = Named(new QSplitter(Qt::Horizontal, this), "splitter");
+  splitter->setHandleWidth(3);
+  splitter->setChildrenCollapsible(false);
+  setCentralWidget(splitter);
+
+  tree = Named(new QTreeView(splitter), "tree");
+  model_ = new ChunkTreeModel(this);
+  tree->setModel(model_);
+  tree->setHeaderHidden(true);
+  tree->setUniformRowHeights(true);
+  tree->setIndentation(19);
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree->viewport()->installEventFilter(this);
+  tree->installEventFilter(this);
+  connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { treeChange(current); });
+
+  pnlView = Named(new QWidget(splitter), "pnlView");
+  pnlView->setAutoFillBackground(true);
+  pnlView->setBackgroundRole(QPalette::Base);
+  auto* viewLayout = new QVBoxLayout(pnlView);
+  viewLayout->setContentsMargins(0, 0, 0, 0);
+  viewLayout->setSpacing(0);
+
+  pnlOfs = Named(new QWidget(pnlView), "pnlOfs");
+  pnlOfs->setFixedHeight(33);
+  auto* grid = new QGridLayout(pnlOfs);
+  grid->setContentsMargins(1, 0, 1, 0);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(2);
+  auto label = [this](const char* name, const char* caption) {
+    return Named(new QLabel(QString::fromLatin1(caption), pnlOfs), name);
+  };
+  lblTFOfs = label("lblTFOfs", "File Offset:");
+  lblTCOfs = label("lblTCOfs", "List Offset:");
+  lblFOfs = label("lblFOfs", "");
+  lblCOfs = label("lblCOfs", "");
+  lblTSize = label("lblTSize", "Chunk Size:");
+  lblSize = label("lblSize", "");
+  lblTSub = label("lblTSub", "Subchunks:");
+  lblSub = label("lblSub", "");
+  for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) {
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setMinimumWidth(70);
+  }
+  grid->addWidget(lblTFOfs, 0, 0);
+  grid->addWidget(lblFOfs, 0, 1);
+  grid->addWidget(lblTSize, 0, 2);
+  grid->addWidget(lblSize, 0, 3);
+  grid->addWidget(lblTCOfs, 1, 0);
+  grid->addWidget(lblCOfs, 1, 1);
+  grid->addWidget(lblTSub, 1, 2);
+  grid->addWidget(lblSub, 1, 3);
+  grid->setColumnStretch(4, 1);
+  viewLayout->addWidget(pnlOfs);
+
+  auto* area = new ViewArea(pnlView);
+  viewArea_ = area;
+  viewArea_->setObjectName("viewArea");
+  viewLayout->addWidget(viewArea_, 1);
+
+  hexView = Named(new hexview::PaintBox(viewArea_), "hexView");
+  hexView->onPaint = [this](QPainter& canvas) { hexViewPaint(canvas); };
+
+  chkView = Named(new QTreeWidget(viewArea_), "chkView");
+  chkView->setColumnCount(2);
+  chkView->setHeaderLabels({"Size", ""});
+  chkView->setRootIsDecorated(false);
+  chkView->setMinimumSize(90, 16);
+  chkView->header()->setSectionsClickable(false);
+  chkView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  chkView->header()->setStretchLastSection(true);
+  chkView->installEventFilter(this);
+  chkView->hide();
+
+  bar = Named(new QScrollBar(Qt::Vertical, viewArea_), "bar");
+  bar->setFixedWidth(kBarWidth);
+  bar->setRange(0, 1);
+  bar->setSingleStep(1);
+  bar->setPageStep(0);
+  bar->hide();
+  connect(bar, &QScrollBar::valueChanged, this, [this](int value) { barChange(value); });
+
+  area->onResize = [this] {
+    const QRect all = viewArea_->rect();
+    hexView->setGeometry(all);
+    chkView->setGeometry(all);
+    bar->setGeometry(all.width() - kFrame - kBarWidth, kFrame, kBarWidth,
+                     std::max(all.height() - 2 * kFrame, 0));
+    bar->raise();
+    FormResize();
+  };
+
+  splitter->addWidget(tree);
+  splitter->addWidget(pnlView);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({192, 285});
+  connect(splitter, &QSplitter::splitterMoved, this, [this] { FormResize(); });
+
+  status = Named(statusBar(), "status");
+  status->setSizeGripEnabled(true);
+  statusText = Named(new QLabel(status), "statusText");
+  status->addWidget(statusText, 1);
+
+  tree->setFocus();
+}
+
+void TFrmMain::FormCreate() {
+  FrmMain = this;
+  hFile.reset();
+  defs.Clear();
+  appDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+  helpFile = QString::fromStdString(appDir) + "Tavrel.hlp";
+  masterFont = QFont("Lucida Console");
+  masterFont.setStyleHint(QFont::Monospace);
+  masterFont.setFixedPitch(true);
+  masterFont.setPixelSize(11);
+  dlgFont->setCurrentFont(masterFont);
+  SetFonts();
+  resize(480, 360);
+}
+
+void TFrmMain::FormDestroy() {
+  hFile.reset();
+  defs.Clear();
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  FormDestroy();
+  event->accept();
+}
+
+void TFrmMain::itmOpenClick() {
+  if (dlgOpen->exec() != QDialog::Accepted) return;
+  const QStringList files = dlgOpen->selectedFiles();
+  OpenFile(files.isEmpty() ? QString() : files.first());
+}
+
+void TFrmMain::itmExitClick() {
+  close();
+}
+
+void TFrmMain::itmHelpClick() {
+  if (!QFile::exists(helpFile)) {
+    QMessageBox box(QMessageBox::Warning, "Tavrel Help",
+                    "The help file could not be found:\n" + helpFile, QMessageBox::Ok, this);
+    box.exec();
+    return;
+  }
+  ShowHelpWindow(this, helpFile);
+}
+
+void TFrmMain::itmAboutClick() {
+  QMessageBox box(QMessageBox::NoIcon, "Tavrel v1.1",
+                  QString::fromUtf8("Tavrel v1.1, Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
+                  this);
+  box.setObjectName("aboutBox");
+  box.exec();
+}
+
+void TFrmMain::ShowError(std::string_view text) {
+  QMessageBox box(QMessageBox::Critical,
+                  QString::fromUtf8(riff::kErrorTitle.data(), qsizetype(riff::kErrorTitle.size())),
+                  QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok, this);
+  box.exec();
+}
+
+void TFrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+    event->acceptProposedAction();
+}
+
+void TFrmMain::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  OpenFile(urls.first().toLocalFile());  // further dropped files are ignored
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  // Space toggles Hex View whichever control has the focus: the views would otherwise
+  // take it for selection or keyboard search.
+  if ((watched == tree || watched == chkView) && event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      event->ignore();
+      return true;
+    }
+  }
+  if ((watched == tree || watched == chkView) && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      itmHex->trigger();
+      return true;
+    }
+  }
+  if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    return treeMouseDown(mouse->button(), mouse->position().toPoint());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,128 @@
+// The main window: the chunk tree on the left, the selected chunk's labels and its dump
+// or field list on the right. It wires the controls to the core and shows its results.
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <memory>
+#include <string>
+
+#include "descriptions/description_tables.h"
+#include "hexview/hex_layout.h"
+#include "riff/file_source.h"
+
+class QAction;
+class QFileDialog;
+class QFontDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QScrollBar;
+class QSplitter;
+class QStatusBar;
+class QTreeView;
+class QTreeWidget;
+class ChunkTreeModel;
+namespace hexview {
+class PaintBox;
+}
+
+class TFrmMain final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFrmMain(QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+  // The one road by which a file is shown: from the Open command and from a drop.
+  void OpenFile(const QString& path);
+
+  // Handlers, named by their control and event.
+  void FormCreate();
+  void FormDestroy();
+  void FormResize();
+  void itmOpenClick();
+  void itmFontClick();
+  void itmHexClick();
+  void itmExitClick();
+  void itmHelpClick();
+  void itmAboutClick();
+  bool treeMouseDown(Qt::MouseButton button, const QPoint& point);
+  void treeChange(const QModelIndex& node);
+  void barChange(int value);
+  void hexViewPaint(QPainter& canvas);
+  void DrawHex(QPainter& canvas);
+  void SetFonts();
+
+  // Controls (also their objectName).
+  QMenuBar* menu = nullptr;
+  QMenu* mnuFile = nullptr;
+  QAction* itmOpen = nullptr;
+  QAction* itmFont = nullptr;
+  QAction* itmSepF1 = nullptr;
+  QAction* itmExit = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QAction* itmHelp = nullptr;
+  QAction* sepH1 = nullptr;
+  QAction* itmAbout = nullptr;
+  QFileDialog* dlgOpen = nullptr;
+  QTreeView* tree = nullptr;
+  QSplitter* splitter = nullptr;
+  QWidget* pnlView = nullptr;
+  QWidget* pnlOfs = nullptr;
+  QLabel* lblTFOfs = nullptr;
+  QLabel* lblTCOfs = nullptr;
+  QLabel* lblFOfs = nullptr;
+  QLabel* lblCOfs = nullptr;
+  QLabel* lblTSize = nullptr;
+  QLabel* lblSize = nullptr;
+  QLabel* lblTSub = nullptr;
+  QLabel* lblSub = nullptr;
+  QTreeWidget* chkView = nullptr;
+  hexview::PaintBox* hexView = nullptr;
+  QScrollBar* bar = nullptr;
+  QStatusBar* status = nullptr;
+  QLabel* statusText = nullptr;  // the status bar's one plain text
+  QFontDialog* dlgFont = nullptr;
+  QAction* itmHex = nullptr;
+  QAction* itmSepF2 = nullptr;
+
+  // Open-file state.
+  std::unique_ptr<riff::FileSource> hFile;  // null: no file open
+  std::string fileDir;
+  uint64_t chunkPos = 0;
+  uint32_t chunkSize = 0;
+  std::string appDir;
+  QString helpFile;
+  descriptions::DescriptionTables defs;
+
+  // Dump layout state.
+  QFont masterFont;  // the font of dlgFont: the tree's, and the dump's one pixel smaller
+  hexview::CellMetrics cell;
+  hexview::DumpLayout layout;  // hexCols = layout.cols, hexRows = layout.rows
+  hexview::BarScale barScale;
+  bool showHigh = false;
+
+  ChunkTreeModel* model() const { return model_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildControls();
+  void ShowError(std::string_view text);
+  void ShowList(const std::string& title);
+  void ApplyBar();
+
+  ChunkTreeModel* model_ = nullptr;
+  QWidget* viewArea_ = nullptr;
+};
+
+// The one main window of the run.
+extern TFrmMain* FrmMain;

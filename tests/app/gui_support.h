@@ -1,0 +1,70 @@
+// Helpers for the window tests: intercepting modal boxes and reading the tree.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+
+#include "app/chunk_tree_model.h"
+#include "app/frm_main.h"
+
+namespace gui_support {
+
+struct SeenBox {
+  bool shown = false;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Runs `action`; the first modal message box it opens is read and dismissed with OK.
+inline SeenBox CatchBox(const std::function<void()>& action) {
+  SeenBox seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen = {true, box->windowTitle(), box->text(), box->icon()};
+    box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+  });
+  poll.start();
+  action();
+  poll.stop();
+  return seen;
+}
+
+// The tree as lines "text@offset", two spaces per level, expanding nothing.
+inline QString TreeLines(const QAbstractItemModel* model, const QModelIndex& parent = {},
+                         int depth = 0) {
+  QString out;
+  for (int r = 0; r < model->rowCount(parent); ++r) {
+    const QModelIndex i = model->index(r, 0, parent);
+    out += QString(depth * 2, ' ') + i.data().toString() + "@" +
+           QString::number(i.data(Qt::UserRole).toULongLong()) + "\n";
+    out += TreeLines(model, i, depth + 1);
+  }
+  return out;
+}
+
+// The model index of the node whose path of texts is given, e.g. {"RIFF(WAVE)", "fmt "}.
+inline QModelIndex Node(const QAbstractItemModel* model, const QStringList& path) {
+  QModelIndex parent;
+  for (const QString& text : path) {
+    QModelIndex found;
+    for (int r = 0; r < model->rowCount(parent) && !found.isValid(); ++r)
+      if (model->index(r, 0, parent).data().toString() == text) found = model->index(r, 0, parent);
+    if (!found.isValid()) return {};
+    parent = found;
+  }
+  return parent;
+}
+
+inline void Select(TFrmMain& frm, const QModelIndex& node) {
+  frm.tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+}
+
+}  // namespace gui_support
