@@ -1,1 +1,68 @@
+// Dump lines: their text, and which lines a view shows.
+#include "hexview/hex_line.h"
+
 #include <gtest/gtest.h>
+
+#include "support/riff_builder.h"
+
+namespace {
+
+using namespace testing_support;
+
+TEST(HexLine, FullAndPartialLines) {
+  const uint8_t wave[] = {0x57, 0x41, 0x56, 0x45, 0x66, 0x6D, 0x74, 0x20};
+  EXPECT_EQ(hexview::FormatHexLine(0, wave, 8, 8, false),
+            "00000000  57 41 56 45 66 6D 74 20 WAVEfmt ");
+  const uint8_t tail[] = {0x7F, 0x80, 0xFF, 0x41};
+  EXPECT_EQ(hexview::FormatHexLine(0x10, tail, 4, 8, false),
+            "00000010  7F 80 FF 41             \x7F..A    ");
+  EXPECT_EQ(hexview::FormatHexLine(0x10, tail, 4, 8, true),
+            "00000010  7F 80 FF 41             \x7F\x80\xFF"
+            "A    ");
+  const uint8_t low[] = {0x00, 0x1F, 0x20};
+  EXPECT_EQ(hexview::FormatHexLine(0xABCDEF, low, 3, 3, true), "00ABCDEF  00 1F 20 .. ");
+  EXPECT_EQ(hexview::FormatHexLine(0, low, 0, 16, false), "00000000" + std::string(66, ' '));
+}
+
+std::vector<std::string> Lines(uint32_t size, int32_t cols, int32_t rows, uint64_t first,
+                               size_t fileBytes) {
+  Bytes file = Cat({Raw("data"), Le32(size)});
+  for (size_t i = 0; i < fileBytes; ++i) file.push_back(uint8_t(i));
+  riff::MemorySource source(file);
+  return hexview::DumpLines(source, {0, size, cols, rows, first, false});
+}
+
+TEST(DumpLines, WhichLinesAViewShows) {
+  auto lines = Lines(20, 16, 5, 0, 20);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "00000010  10 11 12 13 " + std::string(36, ' ') + "....            ");
+  EXPECT_EQ(lines[0].size(), 74u);
+  EXPECT_EQ(lines[1].size(), 74u);
+
+  EXPECT_EQ(Lines(32, 16, 5, 0, 32).size(), 2u);  // a multiple: no partial line
+  lines = Lines(100, 16, 3, 4, 100);              // scrolled to the last position
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 8), "00000040");
+  EXPECT_EQ(lines[2].substr(0, 22), "00000060  60 61 62 63 ");
+  EXPECT_EQ(lines[2].substr(22, 36), std::string(36, ' '));
+
+  EXPECT_TRUE(Lines(0, 16, 5, 0, 0).empty());
+  EXPECT_TRUE(Lines(100, 16, 0, 0, 100).empty());
+  EXPECT_TRUE(Lines(100, 16, -3, 0, 100).empty());
+  EXPECT_TRUE(Lines(100, 16, 3, 7, 100).empty());  // past the end of the chunk
+}
+
+TEST(DumpLines, BytesPastTheFileAreBlank) {
+  const auto lines = Lines(8, 8, 4, 0, 3);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "00000000  00 01 02" + std::string(15, ' ') + " ...     ");
+}
+
+TEST(DumpLines, TopBitSizeShowsItsLines) {
+  // A size of 2 GiB or more is a chunk to show, not a negative one.
+  const auto lines = Lines(0x80000000u, 16, 2, 0, 32);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 8), "00000010");
+}
+
+}  // namespace

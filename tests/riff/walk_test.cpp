@@ -10,6 +10,7 @@
 namespace {
 
 using namespace testing_support;
+using namespace std::literals;
 
 // The tree as lines "text@offset", two spaces per level, in display order.
 std::string Flatten(const riff::ChunkTree& tree) {
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"WellFormed",
                  List("RIFF", "WAVE",
                       {kFmt, Chunk("data", Bytes(5, 0)),
-                       List("LIST", "INFO", {Chunk("INAM", Raw("Name\0"))})}),
+                       List("LIST", "INFO", {Chunk("INAM", Raw("Name\0"sv))})}),
                  "RIFF(WAVE)@0\n  fmt @12\n  data@36\n  LIST(INFO)@50\n    INAM@62\n"},
         WalkCase{"OddLeafIsPadded",
                  List("RIFF", "WAVE", {Chunk("abcd", Raw("xyz")), Chunk("next", {})}),
