@@ -1,0 +1,267 @@
+// Selecting chunks in the real window: labels, list summaries, field lists and the dump.
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "gui_support.h"
+#include "hexview/paint_box.h"
+#include "support/riff_builder.h"
+#include "support/temp_dir.h"
+
+using namespace testing_support;
+using namespace gui_support;
+using namespace std::literals;
+
+namespace {
+
+Bytes Fmt() {
+  return Cat({Le16(1), Le16(2), Le32(44100), Le32(176400), Le16(4), Le16(16)});
+}
+
+Bytes Wav() {
+  return List("RIFF", "WAVE",
+              {Chunk("fmt ", Fmt()), Chunk("data", Bytes(100, 0x41)),
+               List("LIST", "INFO", {Chunk("INAM", Raw("Take one\0"sv))})});
+}
+
+QStringList Labels(const TFrmMain& frm) {
+  return {frm.lblFOfs->text(), frm.lblCOfs->text(), frm.lblSize->text(), frm.lblSub->text()};
+}
+
+QStringList Items(const TFrmMain& frm) {
+  QStringList out;
+  for (int i = 0; i < frm.chkView->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = frm.chkView->topLevelItem(i);
+    out << item->text(0) + "=" + item->text(1);
+  }
+  return out;
+}
+
+QStringList Painted(TFrmMain& frm) {
+  frm.hexView->repaint();
+  return frm.hexView->paintedLines;
+}
+
+}  // namespace
+
+class InspectTest : public QObject {
+  Q_OBJECT
+
+ private:
+  TempDir dir_;
+  QString wav_;
+
+  std::unique_ptr<TFrmMain> Open(const QString& path) {
+    auto frm = std::make_unique<TFrmMain>();
+    frm->resize(800, 480);
+    frm->show();
+    if (!QTest::qWaitForWindowExposed(frm.get())) qWarning("window not exposed");
+    frm->OpenFile(path);
+    return frm;
+  }
+
+ private slots:
+  void initTestCase() {
+    dir_.Write("wave.rld",
+               "WAVE audio\nfmt \tFormat\nu16\tFormat tag\nu16\tChannels\nu32\tSample rate\n"
+               "u32\tByte rate\nu16\tBlock align\nu16\tBits per sample\n");
+    dir_.Write("info.rld", "INFO metadata\nINAM\tName\na\tText\n");
+    wav_ = QString::fromStdString(dir_.Write("take.wav", Wav()));
+  }
+
+  void openingLoadsEachListTypeOnce() {
+    auto frm = Open(wav_);
+    QCOMPARE(frm->defs.numListDefs, 2u);
+    QCOMPARE(frm->defs.numChunkDefs, 2u);
+  }
+
+  void rootShowsTheListSummary() {
+    auto frm = Open(wav_);
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
+    QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "162", "3"}));
+    QVERIFY(!frm->chkView->isHidden());
+    QVERIFY(frm->hexView->isHidden());
+    QCOMPARE(frm->chkView->headerItem()->text(0), QString("WAVE audio"));
+    QCOMPARE(frm->chkView->topLevelItemCount(), 0);
+  }
+
+  void describedChunkShowsItsFields() {
+    auto frm = Open(wav_);
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    QCOMPARE(Labels(*frm), QStringList({"12", "0", "16", "n/a"}));
+    QCOMPARE(frm->chkView->headerItem()->text(0), QString("Format"));
+    QCOMPARE(Items(*frm), QStringList({"Format tag=1", "Channels=2", "Sample rate=44100",
+                                       "Byte rate=176400", "Block align=4", "Bits per sample=16"}));
+    QVERIFY(frm->bar->isHidden());
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)", "INAM"}));
+    QCOMPARE(Labels(*frm), QStringList({"156", "0", "9", "n/a"}));
+    QCOMPARE(Items(*frm), QStringList({"Text=Take one"}));
+  }
+
+  void otherChunkShowsTheDump() {
+    auto frm = Open(wav_);
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
+    QCOMPARE(Labels(*frm), QStringList({"36", "24", "100", "n/a"}));
+    QVERIFY(frm->chkView->isHidden());
+    QVERIFY(!frm->hexView->isHidden());
+    QCOMPARE(frm->layout.cols, 16);
+    const QStringList lines = Painted(*frm);
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines[0], "00000000  " + QString("41 ").repeated(16) + QString(16, 'A'));
+    QCOMPARE(lines[6], "00000060  41 41 41 41 " + QString(36, ' ') + "AAAA" + QString(12, ' '));
+  }
+
+  void hexViewShowsDescribedChunksAsDump() {
+    auto frm = Open(wav_);
+    const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
+    Select(*frm, fmt);
+    frm->itmHex->trigger();
+    QVERIFY(frm->itmHex->isChecked());
+    QVERIFY(!frm->hexView->isHidden());
+    QCOMPARE(Painted(*frm).first(), QString("00000000  01 00 02 00 44 AC 00 00 10 B1 02 00 04 "
+                                            "00 10 00 ....D...........")
+                                        .replace("D", QString(QChar(0x44))));
+    // Lists keep their summary in Hex View.
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)"}));
+    QCOMPARE(frm->chkView->headerItem()->text(0), QString("INFO metadata"));
+    QVERIFY(!frm->chkView->isHidden());
+    frm->itmHex->trigger();
+    Select(*frm, fmt);
+    QVERIFY(!frm->chkView->isHidden());
+  }
+
+  void spaceTogglesHexViewFromTheTree() {
+    auto frm = Open(wav_);
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    frm->tree->setFocus();
+    QTest::keyClick(frm->tree, Qt::Key_Space);
+    QVERIFY(frm->itmHex->isChecked());
+    QVERIFY(!frm->hexView->isHidden());
+    QCOMPARE(frm->tree->selectionModel()->currentIndex(),
+             Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    frm->chkView->setFocus();
+    QTest::keyClick(frm->tree, Qt::Key_Space);
+    QVERIFY(!frm->itmHex->isChecked());
+  }
+
+  void hexCommandWithoutFileOnlyToggles() {
+    TFrmMain frm;
+    frm.show();
+    frm.itmHex->trigger();
+    QVERIFY(frm.itmHex->isChecked());
+    QVERIFY(frm.chkView->isHidden());
+    QVERIFY(frm.lblFOfs->text().isEmpty());
+  }
+
+  void rightClickShowsTheNodeInTheOtherMode() {
+    auto frm = Open(wav_);
+    const QModelIndex root = Node(frm->model(), {"RIFF(WAVE)"});
+    frm->tree->expand(root);
+    const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
+    const QPoint at = frm->tree->visualRect(fmt).center();
+    QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, at);
+    QVERIFY(frm->itmHex->isChecked());
+    QCOMPARE(frm->tree->selectionModel()->currentIndex(), fmt);
+    QVERIFY(!frm->hexView->isHidden());
+    QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, at);
+    QVERIFY(!frm->itmHex->isChecked());
+    QVERIFY(!frm->chkView->isHidden());
+    // Right click on empty space: the mode toggles, the view stays.
+    QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {},
+                      QPoint(5, frm->tree->viewport()->height() - 3));
+    QVERIFY(frm->itmHex->isChecked());
+    QVERIFY(!frm->chkView->isHidden());
+  }
+
+  void pressOnExpandButtonOnlyExpands() {
+    auto frm = Open(wav_);
+    const QModelIndex root = Node(frm->model(), {"RIFF(WAVE)"});
+    const QRect row = frm->tree->visualRect(root);
+    const QPoint button(row.left() - frm->tree->indentation() / 2, row.center().y());
+    QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, button);
+    QVERIFY(!frm->itmHex->isChecked());
+    QVERIFY(!frm->tree->selectionModel()->currentIndex().isValid());
+    const bool expanded = frm->tree->isExpanded(root);
+    QTest::mouseClick(frm->tree->viewport(), Qt::LeftButton, {}, button);
+    QVERIFY(!frm->tree->selectionModel()->currentIndex().isValid());
+    QCOMPARE(frm->tree->isExpanded(root), !expanded);
+  }
+
+  void errorNodeShowsTheRiffHeader() {
+    const Bytes broken = Cat({List("RIFF", "WAVE", {Chunk("fmt ", Fmt())}, 4 + 24 + 8), Raw("da")});
+    auto frm = Open(QString::fromStdString(dir_.Write("broken.wav", broken)));
+    QCOMPARE(TreeLines(frm->model()), QString("RIFF(WAVE)@0\n  fmt @12\nError@0\n"));
+    Select(*frm, frm->model()->index(1, 0));
+    QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "32", "0"}));
+    QCOMPARE(frm->chkView->headerItem()->text(0), QString("WAVE audio"));
+  }
+
+  void unknownListAndNegativeSizes() {
+    const Bytes odd = List("RIFF", "ABCD", {Chunk("LIST", Raw("zzzz"), 0, false)});
+    auto frm = Open(QString::fromStdString(dir_.Write("odd.riff", odd)));
+    QCOMPARE(TreeLines(frm->model()), QString("RIFF(ABCD)@0\n  LIST(zzzz)@12\nError@0\n"));
+    Select(*frm, Node(frm->model(), {"RIFF(ABCD)"}));
+    QCOMPARE(frm->chkView->headerItem()->text(0), QString("unknown"));
+    Select(*frm, Node(frm->model(), {"RIFF(ABCD)", "LIST(zzzz)"}));
+    QCOMPARE(Labels(*frm), QStringList({"12", "0", "-4", "0"}));
+
+    const Bytes big = List("RIFF", "WAVE", {Chunk("big ", {}, 0x80000000u, false)}, 0x8000000C);
+    frm->OpenFile(QString::fromStdString(dir_.Write("big.wav", big)));
+    QCOMPARE(TreeLines(frm->model()), QString("RIFF(WAVE)@0\n  big @12\n"));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
+    QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "2147483656", "1"}));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "big "}));
+    QCOMPARE(Labels(*frm), QStringList({"12", "0", "2147483648", "n/a"}));
+    QVERIFY(!frm->bar->isHidden());  // a 2 GiB chunk scrolls; it is not negative
+    // Laid out from the size alone; the bytes the file does not hold stay blank.
+    const QStringList lines = Painted(*frm);
+    QCOMPARE(lines.size(), frm->layout.rows);
+    QCOMPARE(lines[1], "00000010" + QString(66, ' '));
+  }
+
+  void scrollingRedrawsAndReturnsToTheStart() {
+    const Bytes file = List("RIFF", "WAVE", {Chunk("data", Bytes(4096, 0x30))});
+    auto frm = Open(QString::fromStdString(dir_.Write("long.wav", file)));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
+    QVERIFY(!frm->bar->isHidden());
+    QVERIFY(frm->bar->isEnabled());
+    const int rows = frm->layout.rows;
+    QCOMPARE(frm->bar->maximum(), 4096 / 16 - rows);
+    QCOMPARE(frm->bar->pageStep(), rows);
+    frm->bar->setValue(frm->bar->maximum());
+    const QStringList last = Painted(*frm);
+    QCOMPARE(last.size(), rows);
+    QCOMPARE(last.last().left(8), QString("00000FF0"));
+    // Hex View twice: the dump starts again at its first line.
+    frm->itmHex->trigger();
+    frm->itmHex->trigger();
+    QCOMPARE(frm->bar->value(), 0);
+    QCOMPARE(Painted(*frm).first().left(8), QString("00000000"));
+    // A chunk that fits hides the bar.
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
+    QVERIFY(frm->bar->isHidden());
+  }
+
+  void resizingKeepsTheFirstByte() {
+    const Bytes file = List("RIFF", "WAVE", {Chunk("data", Bytes(4096, 0x30))});
+    auto frm = Open(QString::fromStdString(dir_.Write("long.wav", file)));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
+    frm->bar->setValue(10);  // first byte 160
+    frm->resize(420, 480);
+    QTest::qWait(0);
+    const int cols = frm->layout.cols;
+    QVERIFY(cols < 16);
+    QCOMPARE(frm->bar->value(), 160 / cols);
+  }
+
+  void noSelectionPaintsOnlyTheFrame() {
+    auto frm = Open(wav_);
+    QVERIFY(Painted(*frm).isEmpty());
+  }
+};
+
+QTEST_MAIN(InspectTest)
+#include "inspect_test.moc"
