@@ -51,6 +51,8 @@ struct WalkCase {
   const char* tree;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
 const Bytes kFmt = Chunk("fmt ", Bytes(16, 1));
 
 class WalkTable : public ::testing::TestWithParam<WalkCase> {};
