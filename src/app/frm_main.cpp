@@ -212,26 +212,6 @@ void TFrmMain::BuildControls() {
   tree->setFocus();
 }
 
-void TFrmMain::FormCreate() {
-  FrmMain = this;
-  hFile.reset();
-  defs.Clear();
-  appDir = QCoreApplication::applicationDirPath().toStdString() + "/";
-  helpFile = QString::fromStdString(appDir) + "Tavrel.hlp";
-  masterFont = QFont("Lucida Console");
-  masterFont.setStyleHint(QFont::Monospace);
-  masterFont.setFixedPitch(true);
-  masterFont.setPixelSize(11);
-  dlgFont->setCurrentFont(masterFont);
-  SetFonts();
-  resize(480, 360);
-}
-
-void TFrmMain::FormDestroy() {
-  hFile.reset();
-  defs.Clear();
-}
-
 void TFrmMain::closeEvent(QCloseEvent* event) {
   FormDestroy();
   event->accept();

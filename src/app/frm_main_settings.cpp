@@ -1,0 +1,94 @@
+// Start-up and shut-down of the main window: the stored font and window placement.
+#include <QCoreApplication>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/font_height.h"
+#include "app/frm_main.h"
+#include "app/reg_key.h"
+#include "app/stored_settings.h"
+#include "app/window_fit.h"
+
+namespace {
+
+constexpr const char* kDefaultFontName = "Lucida Console";
+constexpr int kDefaultFontHeight = -11;
+
+placement::Rect ToRect(const QRect& r) {
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The rectangles of the placement check, gathered from the screens and the style.
+placement::WindowFit GatherFit(const QWidget& window, const QRect& outer) {
+  placement::WindowFit fit;
+  fit.window = ToRect(outer);
+  const QStyle* style = window.style();
+  fit.captionHeight = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  fit.captionButtonWidth = style->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, &window);
+  fit.smallIconWidth = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &window);
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+    fit.screenWidth = primary->geometry().width();
+    fit.screenHeight = primary->geometry().height();
+  }
+  std::vector<placement::Rect> areas;
+  for (const QScreen* screen : QGuiApplication::screens())
+    areas.push_back(ToRect(screen->availableGeometry()));
+  fit.workAreas = std::move(areas);
+  return fit;
+}
+
+}  // namespace
+
+void TFrmMain::FormCreate() {
+  FrmMain = this;
+  hFile.reset();
+  defs.Clear();
+  appDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+  helpFile = QString::fromStdString(appDir) + "Tavrel.hlp";
+
+  RegKey key;
+  key.OpenRead();  // when the store cannot be read, every setting keeps its default
+  settings::StoredValues stored;
+  stored.fontName = key.ReadString(settings::kFontName, settings::kMaxFontNameLength);
+  stored.fontHeight = key.ReadInt(settings::kFontHeight);
+  stored.winPos = key.ReadInt(settings::kWinPos);
+  stored.winSize = key.ReadInt(settings::kWinSize);
+  const settings::Startup start = settings::Accept(stored, kDefaultFontName, kDefaultFontHeight);
+
+  masterFont = QFont(QString::fromStdString(start.fontName));
+  masterFont.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
+  masterFont.setFixedPitch(true);
+  SetFontHeight(masterFont, start.fontHeight);
+  dlgFont->setCurrentFont(masterFont);
+  SetFonts();
+
+  resize(480, 360);
+  move(start.left, start.top);
+  if (start.mode == settings::SizeMode::kDesign) return;
+  resize(start.width, start.height);
+  const placement::WindowFit fit =
+      GatherFit(*this, QRect(start.left, start.top, start.width, start.height));
+  if (fit.screenWidth > 0 && !fit.TitleBarVisible()) {
+    const placement::Rect r = fit.CenterRect();
+    move(r.left, r.top);
+    resize(r.right - r.left, r.bottom - r.top);
+  }
+  if (start.mode == settings::SizeMode::kMaximized)
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFrmMain::FormDestroy() {
+  RegKey key;
+  hFile.reset();
+  defs.Clear();
+  if (!key.OpenWrite()) return;
+  key.WriteString(settings::kFontName, masterFont.family().toStdString());
+  key.WriteInt(settings::kFontHeight, FontHeight(masterFont));
+  // A minimised window is stored as it would be restored.
+  const QRect r = isMinimized() ? normalGeometry() : geometry();
+  const QPoint at = isMinimized() ? r.topLeft() : pos();
+  key.WriteInt(settings::kWinSize, settings::PackWinSize(r.width(), r.height(), isMaximized()));
+  key.WriteInt(settings::kWinPos, settings::PackWinPos(at.x(), at.y()));
+}

@@ -1,0 +1,39 @@
+#include "app/window_fit.h"
+
+#include <algorithm>
+
+namespace placement {
+
+bool WindowFit::TitleBarVisible() const {
+  Rect t;
+  if (titleBar) {
+    t = *titleBar;
+  } else {
+    t = window;
+    t.bottom = t.top + captionHeight;
+    t.left = t.left + smallIconWidth;
+  }
+  t.right -= captionButtonWidth;
+
+  const std::vector<Rect> primary{{0, 0, screenWidth, screenHeight}};
+  const std::vector<Rect>& areas = workAreas ? *workAreas : primary;
+  const size_t count = std::min(areas.size(), kMaxWorkAreas);
+  for (size_t i = 0; i < count; ++i) {
+    const Rect& a = areas[i];
+    if (a.right > t.left && a.left < t.right && a.bottom > t.bottom && a.top < t.top) return true;
+  }
+  return false;
+}
+
+Rect WindowFit::CenterRect() const {
+  const int32_t h = std::min(window.bottom - window.top, screenHeight);
+  const int32_t w = std::min(window.right - window.left, screenWidth);
+  Rect r;
+  r.top = (screenHeight - h) >> 1;
+  r.bottom = r.top + h;
+  r.left = (screenWidth - w) >> 1;
+  r.right = r.left + w;
+  return r;
+}
+
+}  // namespace placement

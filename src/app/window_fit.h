@@ -1,0 +1,39 @@
+// Whether a restored window can be reached by its title bar, and where it goes if not.
+// Plain rectangles in, plain rectangles out; the window gathers them from the screens.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace placement {
+
+// Screen coordinates; right and bottom exclusive.
+struct Rect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+inline constexpr size_t kMaxWorkAreas = 16;
+
+struct WindowFit {
+  Rect window;                   // the window's outer rectangle
+  std::optional<Rect> titleBar;  // none: the title bar is built from the window
+  int32_t captionHeight = 0;
+  int32_t captionButtonWidth = 0;
+  int32_t smallIconWidth = 0;
+  int32_t screenWidth = 0;  // the primary screen
+  int32_t screenHeight = 0;
+  // The monitors' work areas in the order the system gives them; none when the
+  // monitors cannot be enumerated, and then the whole primary screen is the only area.
+  std::optional<std::vector<Rect>> workAreas;
+
+  // True when the title bar (less the window icon and one caption button) lies, over
+  // its whole height and strictly, inside one of the first 16 work areas and overlaps
+  // it horizontally.
+  bool TitleBarVisible() const;
+  // The window's rectangle shrunk to the primary screen and centred on it.
+  Rect CenterRect() const;
+};
+
+}  // namespace placement

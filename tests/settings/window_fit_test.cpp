@@ -1,0 +1,67 @@
+// The placement check: where a restored window's title bar may lie, and the centring.
+#include "app/window_fit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using placement::Rect;
+using placement::WindowFit;
+
+// A screen of 800 x 600 whose work area leaves out a task bar of 40 pixels at the bottom;
+// caption 20 high, caption button 18 wide, window icon 16 wide.
+WindowFit Fit(Rect window,
+              std::optional<std::vector<Rect>> areas = std::vector<Rect>{{0, 0, 800, 560}}) {
+  WindowFit f;
+  f.window = window;
+  f.captionHeight = 20;
+  f.captionButtonWidth = 18;
+  f.smallIconWidth = 16;
+  f.screenWidth = 800;
+  f.screenHeight = 600;
+  f.workAreas = std::move(areas);
+  return f;
+}
+
+TEST(WindowFit, TitleBarVisible) {
+  const struct {
+    const char* name;
+    WindowFit fit;
+    bool visible;
+  } cases[] = {
+      {"inside", Fit({100, 100, 400, 300}), true},
+      {"partly off the left", Fit({-250, 100, 50, 300}), true},
+      {"partly off the right", Fit({700, 100, 1000, 300}), true},
+      {"only the icon over the area", Fit({-290, 100, 10, 300}), false},
+      {"only the caption button over the area", Fit({790, 100, 1090, 300}), false},
+      {"top on the area's top edge", Fit({100, 0, 400, 300}), false},
+      {"top one pixel below", Fit({100, 1, 400, 300}), true},
+      {"bottom on the area's bottom edge", Fit({100, 540, 400, 700}), false},
+      {"above the screen", Fit({100, -10, 400, 300}), false},
+      {"on a monitor that is gone", Fit({1000, 100, 1300, 300}), false},
+      {"on the second monitor",
+       Fit({1000, 100, 1300, 300}, std::vector<Rect>{{0, 0, 800, 560}, {800, 0, 1600, 600}}), true},
+      {"no enumeration: the whole screen counts", Fit({100, 560, 400, 700}, std::nullopt), true},
+      {"no enumeration, task bar work area ignored", Fit({100, 575, 400, 700}, std::nullopt), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.fit.TitleBarVisible(), c.visible);
+  }
+}
+
+TEST(WindowFit, OnlySixteenMonitorsCount) {
+  std::vector<Rect> areas(16, Rect{0, 0, 10, 10});
+  areas.push_back({0, 0, 800, 600});
+  EXPECT_FALSE(Fit({100, 100, 400, 300}, areas).TitleBarVisible());
+  areas.erase(areas.begin());
+  EXPECT_TRUE(Fit({100, 100, 400, 300}, areas).TitleBarVisible());
+}
+
+TEST(WindowFit, CenterRect) {
+  EXPECT_EQ(Fit({0, 0, 100, 100}).CenterRect(), (Rect{350, 250, 450, 350}));
+  EXPECT_EQ(Fit({-50, -50, 950, 750}).CenterRect(), (Rect{0, 0, 800, 600}));
+  EXPECT_EQ(Fit({5000, 5000, 5300, 5201}).CenterRect(), (Rect{250, 199, 550, 400}));
+}
+
+}  // namespace
