@@ -2,10 +2,20 @@
 # One entry point for a fresh Debian 12 machine:
 #   ./dev.sh run    install what is missing, build, start the viewer
 #   ./dev.sh test   install what is missing, build, run every test with ctest
+#   ./dev.sh sanitize   the core tests built with AddressSanitizer and UBSan
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/setup
+
+if [ "${1:-run}" = sanitize ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON \
+    -DTAVREL_BUILD_APP=OFF >/dev/null
+  cmake --build build-asan -j"$(nproc)"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  exec ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+fi
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 
@@ -20,7 +30,7 @@ case "${1:-run}" in
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     ;;
   *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|sanitize]" >&2
     exit 2
     ;;
 esac

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)scale.barValue(layout.firstLine);
 
   riff::MemorySource source(std::vector<uint8_t>(data, data + size));
-  hexview::DumpView dump{0, chunkSize, layout.cols, std::min(layout.rows, 200), layout.firstLine,
-                         showHigh};
+  hexview::DumpView dump{
+      0, chunkSize, layout.cols, std::min(layout.rows, 200), layout.firstLine, showHigh};
   for (const auto& line : hexview::DumpLines(source, dump))
     if (line.size() != size_t(hexview::LineLength(layout.cols))) __builtin_trap();
   return 0;

@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kBarWidth = 16;
 constexpr int kFrame = 2;
+constexpr int kExpandAllDepth = 64;
 
 // The area below the labels: the dump and the field list share it, and the scroll bar
 // stands over the dump's right edge inside its two-pixel frame.
@@ -281,6 +282,14 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
       itmHex->trigger();
       return true;
     }
+  }
+  if (watched == tree && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
+    // "Expand all below" in a file nested a million deep would lay out every level at
+    // once: expand a bounded number of levels per press instead.
+    const QModelIndex current = tree->currentIndex();
+    if (current.isValid()) tree->expandRecursively(current, kExpandAllDepth);
+    return true;
   }
   if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);

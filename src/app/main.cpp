@@ -4,8 +4,10 @@
 #include <exception>
 
 #include "app/frm_main.h"
+#include "app/large_stack.h"
 
 int main(int argc, char** argv) {
+  EnsureLargeStack(argv);
   try {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Norquin");

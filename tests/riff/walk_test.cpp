@@ -51,7 +51,9 @@ struct WalkCase {
   const char* tree;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Bytes kFmt = Chunk("fmt ", Bytes(16, 1));
 

@@ -1,0 +1,177 @@
+// The window on crafted files: deep nesting, files changing under it, hostile
+// description files, and the promise never to write the shown file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/large_stack.h"
+#include "gui_support.h"
+#include "hexview/paint_box.h"
+#include "support/riff_builder.h"
+#include "support/temp_dir.h"
+
+using namespace testing_support;
+using namespace gui_support;
+
+namespace {
+
+Bytes DeepNest(uint32_t depth) {
+  Bytes file;
+  file.reserve(size_t(depth) * 12 + 12);
+  for (uint32_t i = 0; i <= depth; ++i) {
+    PutLe32(file, i == 0 ? 0x46464952u : 0x5453494Cu);
+    PutLe32(file, (depth - i) * 12 + 4);
+    const auto type = Raw("nest");
+    file.insert(file.end(), type.begin(), type.end());
+  }
+  return file;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Visits every node of the model.
+void ForEachNode(const QAbstractItemModel* model,
+                 const std::function<void(const QModelIndex&)>& visit) {
+  std::vector<QModelIndex> todo{QModelIndex()};
+  while (!todo.empty()) {
+    const QModelIndex parent = todo.back();
+    todo.pop_back();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+      const QModelIndex child = model->index(r, 0, parent);
+      visit(child);
+      todo.push_back(child);
+    }
+  }
+}
+
+}  // namespace
+
+class HostileTest : public QObject {
+  Q_OBJECT
+
+ private:
+  TempDir dir_;
+
+ private slots:
+  void millionNestedListsOpen() {
+    constexpr uint32_t kDepth = 1000000;
+    TFrmMain frm;
+    frm.show();
+    frm.OpenFile(QString::fromStdString(dir_.Write("deep.riff", DeepNest(kDepth))));
+    QCOMPARE(frm.model()->rowCount(), 1);
+    QModelIndex deepest = frm.model()->index(0, 0);
+    while (frm.model()->rowCount(deepest) > 0) deepest = frm.model()->index(0, 0, deepest);
+    QCOMPARE(deepest.data(Qt::UserRole).toULongLong(), qulonglong(kDepth) * 12);
+    // What selecting it runs; making it current in the view would also expand a million
+    // ancestors, which no user does by hand.
+    frm.treeChange(deepest);
+    QCOMPARE(frm.lblFOfs->text(), QString::number(qulonglong(kDepth) * 12));
+    QCOMPARE(frm.lblCOfs->text(), QString("0"));
+    QCOMPARE(frm.lblSub->text(), QString("0"));
+    QCOMPARE(frm.defs.numListDefs, 1u);  // one list type, looked up once
+
+    // "Expand all below" opens a bounded number of levels per press.
+    const QModelIndex root = frm.model()->index(0, 0);
+    Select(frm, root);
+    frm.tree->setFocus();
+    QTest::keyClick(frm.tree, Qt::Key_Asterisk);
+    QModelIndex level = root;
+    int expanded = 0;
+    while (frm.tree->isExpanded(level)) {
+      ++expanded;
+      level = frm.model()->index(0, 0, level);
+    }
+    QVERIFY(expanded >= 64 && expanded <= 65);
+  }
+
+  void viewerNeverWritesTheShownFile() {
+    const Bytes wav = List("RIFF", "WAVE",
+                           {Chunk("fmt ", Bytes(16, 1)), Chunk("data", Bytes(5000, 7)),
+                            List("LIST", "INFO", {Chunk("INAM", Raw("x"))})});
+    const std::string path = dir_.Write("keep.wav", wav);
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    const std::string bytes = ReadAll(path);
+    {
+      TFrmMain frm;
+      frm.show();
+      frm.OpenFile(QString::fromStdString(path));
+      for (int mode = 0; mode < 2; ++mode) {
+        ForEachNode(frm.model(), [&](const QModelIndex& node) {
+          Select(frm, node);
+          if (!frm.bar->isHidden()) frm.bar->setValue(frm.bar->maximum());
+          frm.hexView->repaint();
+        });
+        frm.itmHex->trigger();
+      }
+      frm.close();
+    }
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    QCOMPARE(ReadAll(path), bytes);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  }
+
+  void fileTruncatedWhileShown() {
+    const Bytes wav =
+        List("RIFF", "WAVE", {Chunk("fmt ", Bytes(16, 1)), Chunk("data", Bytes(64, 0x41))});
+    const std::string path = dir_.Write("shrink.wav", wav);
+    TFrmMain frm;
+    frm.show();
+    frm.OpenFile(QString::fromStdString(path));
+    QVERIFY(::truncate(path.c_str(), 40) == 0);
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
+    QCOMPARE(frm.lblSize->text(), QString("0"));  // the header is no longer in the file
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)"}));
+    QCOMPARE(frm.lblSize->text(), QString("96"));
+    std::filesystem::remove(path);
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)", "fmt "}));
+    QCOMPARE(frm.lblFOfs->text(), QString("12"));
+    frm.hexView->repaint();
+  }
+
+  void hostileDescriptionFiles() {
+    TempDir dir;
+    std::string noise(10 << 20, '\0');
+    uint32_t x = 99;
+    for (char& c : noise) {
+      x = x * 1664525u + 1013904223u;
+      c = char(x >> 24);
+    }
+    dir.Write("wave.rld", noise);
+    std::filesystem::create_directory(dir.dir() + "info.rld");
+    QVERIFY(::mkfifo((dir.dir() + "avi .rld").c_str(), 0600) == 0);
+    const Bytes file =
+        List("RIFF", "WAVE",
+             {List("LIST", "INFO", {}), List("LIST", "AVI ", {}), Chunk("abcd", Bytes(32, 3))});
+    TFrmMain frm;
+    frm.show();
+    frm.OpenFile(QString::fromStdString(dir.Write("x.wav", file)));
+    QCOMPARE(frm.defs.numListDefs, 3u);
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)", "LIST(INFO)"}));
+    QCOMPARE(frm.chkView->headerItem()->text(0), QString("unknown"));
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)", "LIST(AVI )"}));
+    QCOMPARE(frm.chkView->headerItem()->text(0), QString("unknown"));
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)", "abcd"}));
+    QCOMPARE(frm.lblSize->text(), QString("32"));
+  }
+};
+
+int main(int argc, char** argv) {
+  EnsureLargeStack(argv);
+  QApplication app(argc, argv);
+  HostileTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "hostile_test.moc"
