@@ -10,9 +10,7 @@
 #include "app/chunk_tree_model.h"
 #include "app/frm_main.h"
 #include "hexview/paint_box.h"
-#include "inspector/chunk_summary.h"
-#include "inspector/field_decoder.h"
-#include "riff/fourcc.h"
+#include "inspector/node_report.h"
 
 namespace {
 
@@ -24,15 +22,10 @@ QString Q(const std::string& text) {
 
 void TFrmMain::treeChange(const QModelIndex& node) {
   if (!node.isValid() || !hFile) return;
-  const riff::ChunkTree& chunks = model_->tree();
-  const int32_t index = ChunkTreeModel::NodeOf(node);
-  const riff::ChunkNode& n = chunks.node(index);
-  inspector::NodeInfo info;
-  info.offset = n.offset;
-  if (n.parent != riff::kNoParent) info.parentOffset = chunks.node(n.parent).offset;
-  info.childCount = n.childCount;
-
-  const inspector::ChunkSummary s = inspector::Summarize(*hFile, info, defs, itmHex->isChecked());
+  const std::string separator = QLocale().decimalPoint().toStdString();
+  const inspector::NodeReport report = inspector::ReportNode(
+      *hFile, model_->tree(), ChunkTreeModel::NodeOf(node), defs, itmHex->isChecked(), separator);
+  const inspector::ChunkSummary& s = report.summary;
   chunkPos = s.chunkPos;
   chunkSize = s.chunkSize;
   lblFOfs->setText(Q(s.fileOffset));
@@ -40,37 +33,25 @@ void TFrmMain::treeChange(const QModelIndex& node) {
   lblSize->setText(Q(s.size));
   lblSub->setText(Q(s.subchunks));
 
-  switch (s.view) {
-    case inspector::ViewKind::kListSummary:
-      chkView->setUpdatesEnabled(false);
-      chkView->clear();
-      ShowList(s.title);
-      break;
-    case inspector::ViewKind::kHexDump:
-      chkView->hide();
-      hexView->show();
-      layout.cols = 0;  // lay the dump out afresh from its first line
-      FormResize();
-      hexView->update();
-      break;
-    case inspector::ViewKind::kFieldList: {
-      chkView->setUpdatesEnabled(false);
-      chkView->clear();
-      const std::string separator = QLocale().decimalPoint().toStdString();
-      const auto items = inspector::DecodeFields(*hFile, s.chunkPos + riff::kHeaderSize, defs,
-                                                 *s.description, s.chunkSize, separator);
-      QList<QTreeWidgetItem*> rows;
-      rows.reserve(qsizetype(items.size()));
-      for (const auto& item : items) {
-        QStringList texts{Q(item.name)};
-        if (item.value) texts << Q(*item.value);
-        rows << new QTreeWidgetItem(texts);
-      }
-      chkView->addTopLevelItems(rows);
-      ShowList(s.title);
-      break;
-    }
+  if (s.view == inspector::ViewKind::kHexDump) {
+    chkView->hide();
+    hexView->show();
+    layout.cols = 0;  // lay the dump out afresh from its first line
+    FormResize();
+    hexView->update();
+    return;
   }
+  chkView->setUpdatesEnabled(false);
+  chkView->clear();
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(qsizetype(report.fields.size()));
+  for (const auto& item : report.fields) {
+    QStringList texts{Q(item.name)};
+    if (item.value) texts << Q(*item.value);
+    rows << new QTreeWidgetItem(texts);
+  }
+  chkView->addTopLevelItems(rows);
+  ShowList(s.title);
 }
 
 // The common ending of the list summary and the field list.

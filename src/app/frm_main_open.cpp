@@ -8,20 +8,8 @@
 
 #include "app/chunk_tree_model.h"
 #include "app/frm_main.h"
-#include "descriptions/list_def_loader.h"
 #include "hexview/paint_box.h"
-#include "riff/header_check.h"
-#include "riff/walk.h"
-
-namespace {
-
-// The directory of a path: up to and including its last separator; empty without one.
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-}  // namespace
+#include "inspector/open_riff.h"
 
 void TFrmMain::OpenFile(const QString& path) {
   // Reset, always, before anything is opened.
@@ -36,28 +24,16 @@ void TFrmMain::OpenFile(const QString& path) {
   defs.Clear();
   hFile.reset();
 
-  // Open and check.
-  const std::string localPath = QFile::encodeName(path).toStdString();
-  hFile = riff::FileSource::Open(localPath);
-  if (!hFile) {
-    ShowError(riff::kErrorOpeningFile);
+  inspector::OpenedRiff opened =
+      inspector::OpenRiff(QFile::encodeName(path).toStdString(), appDir, defs);
+  if (opened.outcome != inspector::OpenOutcome::kShown) {
+    const std::string_view error = inspector::OutcomeText(opened.outcome);
+    if (!error.empty()) ShowError(error);
     return;
   }
-  const riff::FileHeader header = riff::CheckHeader(*hFile);
-  if (header.kind != riff::HeaderKind::kRiff) {
-    if (header.kind != riff::HeaderKind::kTooShort) ShowError(riff::HeaderErrorText(header.kind));
-    hFile.reset();
-    return;
-  }
-
-  // Build the tree.
-  fileDir = DirectoryOf(localPath);
-  const descriptions::LookupDirs dirs{fileDir, appDir};
-  riff::ChunkTree chunks;
-  const riff::WalkResult walked =
-      riff::ParseChunks(*hFile, 0, riff::TopLevelLength(header.size), chunks,
-                        [&](uint32_t listType) { descriptions::OnListType(defs, listType, dirs); });
-  chunkPos = walked.endPos;
-  model_->SetTree(std::move(chunks));
+  hFile = std::move(opened.file);
+  fileDir = opened.fileDir;
+  chunkPos = opened.endPos;
+  model_->SetTree(std::move(opened.tree));
   statusText->setText(path);
 }

@@ -1,0 +1,64 @@
+#include "inspector/open_riff.h"
+
+#include "descriptions/list_def_loader.h"
+#include "riff/walk.h"
+
+namespace inspector {
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
+                    descriptions::DescriptionTables& tables) {
+  OpenedRiff opened;
+  opened.file = riff::FileSource::Open(path);
+  if (!opened.file) {
+    opened.outcome = OpenOutcome::kCannotOpen;
+    return opened;
+  }
+  const riff::FileHeader header = riff::CheckHeader(*opened.file);
+  switch (header.kind) {
+    case riff::HeaderKind::kRiff:
+      break;
+    case riff::HeaderKind::kTooShort:
+      opened.outcome = OpenOutcome::kTooShort;
+      break;
+    case riff::HeaderKind::kBigEndian:
+      opened.outcome = OpenOutcome::kBigEndian;
+      break;
+    case riff::HeaderKind::kNotRiff:
+      opened.outcome = OpenOutcome::kNotRiff;
+      break;
+  }
+  if (header.kind != riff::HeaderKind::kRiff) {
+    opened.file.reset();
+    return opened;
+  }
+  opened.outcome = OpenOutcome::kShown;
+  opened.fileDir = DirectoryOf(path);
+  const descriptions::LookupDirs dirs{opened.fileDir, appDir};
+  const riff::WalkResult walked = riff::ParseChunks(
+      *opened.file, 0, riff::TopLevelLength(header.size), opened.tree,
+      [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); });
+  opened.endPos = walked.endPos;
+  return opened;
+}
+
+std::string_view OutcomeText(OpenOutcome outcome) {
+  switch (outcome) {
+    case OpenOutcome::kCannotOpen:
+      return riff::kErrorOpeningFile;
+    case OpenOutcome::kBigEndian:
+      return riff::kBigEndianNotSupported;
+    case OpenOutcome::kNotRiff:
+      return riff::kNotRiffFile;
+    case OpenOutcome::kShown:
+    case OpenOutcome::kTooShort:
+      break;
+  }
+  return {};
+}
+
+}  // namespace inspector

@@ -1,0 +1,43 @@
+// Opening a file to show: the read-only open, the header check and the walk, with the
+// description of every list type loaded on the way. The window and the command-line dump
+// both open files through this, so the two always agree.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "descriptions/description_tables.h"
+#include "riff/chunk_tree.h"
+#include "riff/file_source.h"
+#include "riff/header_check.h"
+
+namespace inspector {
+
+enum class OpenOutcome {
+  kShown,       // walked; `tree` holds the chunks
+  kCannotOpen,  // "Error opening file"
+  kTooShort,    // fewer than eight bytes: refused without a message
+  kBigEndian,   // "Big endian files are not supported"
+  kNotRiff,     // "Not a RIFF file"
+};
+
+struct OpenedRiff {
+  OpenOutcome outcome = OpenOutcome::kCannotOpen;
+  std::unique_ptr<riff::FileSource> file;  // open only when shown
+  std::string fileDir;                     // the directory of the path, with its '/'
+  riff::ChunkTree tree;
+  uint64_t endPos = 0;  // where the walk stopped
+};
+
+// `tables` must be empty; it receives the descriptions of the file's list types, looked
+// up beside the file and then in `appDir`.
+OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
+                    descriptions::DescriptionTables& tables);
+
+// The text a user sees for an outcome; empty for kShown and kTooShort.
+std::string_view OutcomeText(OpenOutcome outcome);
+
+// The directory of a path: up to and including its last '/'; empty without one.
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace inspector
