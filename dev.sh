@@ -21,7 +21,7 @@ cmake --build build -j"$(nproc)"
 
 case "${1:-run}" in
   run)
-    exec build/src/app/tavrel
+    exec build/bin/tavrel
     ;;
   test)
     export QT_QPA_PLATFORM=offscreen

@@ -28,7 +28,9 @@ struct ParseCase {
   std::string chunks;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ParseTable : public ::testing::TestWithParam<ParseCase> {};
 

@@ -1,0 +1,82 @@
+// The shipped description library: each form, built from its public layout, opened as the
+// viewer opens it with the library beside the program, against what it must show
+// (golden/<sample>.txt, in tavrel-dump's text form).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dump/dump_writer.h"
+#include "inspector/open_riff.h"
+#include "support/forms.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace testing_support;
+
+std::string Show(const Bytes& file) {
+  TempDir dir;
+  descriptions::DescriptionTables tables;
+  auto opened = inspector::OpenRiff(dir.Write("form.riff", file), TAVREL_RLD_DIR, tables);
+  EXPECT_EQ(opened.outcome, inspector::OpenOutcome::kShown);
+  if (!opened.file) return {};
+  std::ostringstream out;
+  dump::WriteDump(out, *opened.file, opened.tree, tables, {});
+  return out.str();
+}
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(TAVREL_GOLDEN_DIR) + name + ".txt");
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const struct {
+  const char* sample;
+  Bytes (*form)();
+} kForms[] = {
+    {"tone.wav", WavForm},
+    {"clip.avi", AviForm},
+    {"animated.webp", WebpAnimatedForm},
+    {"still.webp", WebpStillForm},
+    {"bank.sf2", SoundFontForm},
+    {"spinner.ani", AconForm},
+    {"drums.dls", DlsForm},
+    {"colours.pal", PalForm},
+    {"silence.rmi", RmidForm},
+    {"truncated.wav", TruncatedWav},
+};
+
+TEST(Library, EachFormShowsItsDecodedFields) {
+  for (const auto& f : kForms) {
+    SCOPED_TRACE(f.sample);
+    const std::string golden = Golden(f.sample);
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(Show(f.form()), golden);
+  }
+}
+
+TEST(Library, EveryShippedFileIsUsedByAForm) {
+  std::string all;
+  for (const auto& f : kForms) all += Golden(f.sample);
+  for (const auto& entry : std::filesystem::directory_iterator(TAVREL_RLD_DIR)) {
+    std::ifstream in(entry.path());
+    std::string name;
+    std::getline(in, name);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    SCOPED_TRACE(entry.path().filename().string());
+    EXPECT_NE(all.find("(" + name + ")"), std::string::npos);
+  }
+}
+
+TEST(Library, SamplesAreTheForms) {
+  for (const auto& f : kForms) {
+    SCOPED_TRACE(f.sample);
+    std::ifstream in(std::string(TAVREL_SAMPLES_DIR) + f.sample, std::ios::binary);
+    const Bytes sample{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(sample, f.form());
+  }
+}
+
+}  // namespace
