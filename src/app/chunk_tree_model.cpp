@@ -19,7 +19,7 @@ QModelIndex ChunkTreeModel::parent(const QModelIndex& child) const {
   if (!child.isValid()) return {};
   const int32_t p = tree_.node(NodeOf(child)).parent;
   if (p == riff::kNoParent) return {};
-  return createIndex(int(tree_.node(p).row), 0, quintptr(p));
+  return createIndex(int(tree_.Row(p)), 0, quintptr(p));
 }
 
 int ChunkTreeModel::rowCount(const QModelIndex& parent) const {

@@ -1,8 +1,10 @@
 // The walked chunk structure as a flat store: one small record per node, children
-// found through an index, so that a million chunks need no object per node.
+// found through an index, so that a million chunks need no object per node. Nodes live
+// in fixed blocks, so the store grows without copying and without a peak of twice its size.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,37 +13,47 @@ namespace riff {
 inline constexpr int32_t kNoParent = -1;
 
 struct ChunkNode {
-  uint64_t offset = 0;    // file offset of the chunk's header; 0 for the "Error" node
-  uint32_t id = 0;        // as stored
-  uint32_t listType = 0;  // as stored, containers only
-  int32_t parent = kNoParent;
-  uint32_t row = 0;         // place among its parent's children (or among the roots)
-  uint32_t childBegin = 0;  // first entry in the child index
-  uint32_t childCount = 0;
+  uint64_t offset;      // file offset of the chunk's header; 0 for the "Error" node
+  uint32_t id;          // as stored
+  uint32_t listType;    // as stored, containers only
+  uint32_t size;        // the size field as stored
+  int32_t parent;       // kNoParent at the root level
+  uint32_t childBegin;  // first entry in the child index (set by Finish)
+  uint32_t childCount;
 };
 
 class ChunkTree final {
  public:
+  ChunkTree() = default;
+  ChunkTree(ChunkTree&&) noexcept = default;
+  ChunkTree& operator=(ChunkTree&&) noexcept = default;
+
   // Appends a node as the last child of `parent` (kNoParent: the last root node) and
   // returns its index. Call Finish() once the walk is done, before any look-up.
-  int32_t Append(uint64_t offset, uint32_t id, uint32_t listType, int32_t parent);
+  int32_t Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size, int32_t parent);
   int32_t AppendError();
   void Finish();
 
-  size_t size() const { return nodes_.size(); }
-  bool empty() const { return nodes_.empty(); }
-  const ChunkNode& node(int32_t index) const { return nodes_[size_t(index)]; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const ChunkNode& node(int32_t index) const { return At(uint32_t(index)); }
   bool IsError(int32_t index) const { return index == errorIndex_; }
   int32_t errorIndex() const { return errorIndex_; }
 
   uint32_t ChildCount(int32_t parent) const;
   int32_t Child(int32_t parent, uint32_t row) const;  // parent may be kNoParent
+  uint32_t Row(int32_t index) const;                  // place among its parent's children
 
   // The node's text as the raw bytes of the file: "RIFF(WAVE)", "fmt ", "Error".
   std::string Text(int32_t index) const;
 
  private:
-  std::vector<ChunkNode> nodes_;
+  static constexpr uint32_t kBlockShift = 16;
+  static constexpr uint32_t kBlockSize = 1u << kBlockShift;
+  ChunkNode& At(uint32_t i) const { return blocks_[i >> kBlockShift][i & (kBlockSize - 1)]; }
+
+  std::vector<std::unique_ptr<ChunkNode[]>> blocks_;
+  uint32_t size_ = 0;
   std::vector<int32_t> roots_;
   std::vector<int32_t> children_;
   int32_t errorIndex_ = -1;

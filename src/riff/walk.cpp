@@ -1,59 +1,56 @@
 #include "riff/walk.h"
 
-#include <vector>
-
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
 
 namespace riff {
-namespace {
 
-// One open chunk sequence: the container node it fills and the bytes it has left.
-struct Sequence {
-  int32_t parent;
-  int64_t length;
-};
-
-}  // namespace
-
+// The open chunk sequences are the current container and its ancestors, so they need no
+// stack of their own: each sequence ends where its container ends, and what is left of
+// its length is that end minus the position. A sequence's length counts each chunk whole
+// as soon as its header is read; the position passes that chunk's end once the chunk has
+// been walked or skipped, so the two agree whenever a sequence is looked at again.
 WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, ChunkTree& tree,
                        const ListTypeSeen& onListType) {
   BlockReader reader(source);
-  std::vector<Sequence> open{{kNoParent, length}};
+  const int64_t rootEnd = int64_t(start) + length;
+  int32_t current = kNoParent;
   uint64_t pos = start;
 
+  auto endOf = [&](int32_t container) {
+    if (container == kNoParent) return rootEnd;
+    const ChunkNode& n = tree.node(container);
+    return int64_t(n.offset + kHeaderSize + EvenSize(n.size));
+  };
   auto fault = [&] {
     tree.AppendError();
     tree.Finish();
     return WalkResult{false, pos};
   };
 
-  while (!open.empty()) {
-    Sequence& seq = open.back();
-    if (seq.length <= 0) {
-      if (seq.length < 0) return fault();
-      open.pop_back();  // this sequence added up; its parent goes on
+  for (;;) {
+    const int64_t left = endOf(current) - int64_t(pos);
+    if (left <= 0) {
+      if (left < 0) return fault();
+      if (current == kNoParent) break;
+      current = tree.node(current).parent;  // this sequence added up; its parent goes on
       continue;
     }
 
     uint8_t header[kListHeaderSize];
     if (reader.ReadAt(pos, header, kHeaderSize) < kHeaderSize) return fault();
     const uint32_t id = ReadLe32(header);
-    const uint64_t even = EvenSize(ReadLe32(header + 4));
-    // The whole chunk counts against the sequence before its data is looked at.
-    seq.length -= int64_t(even + kHeaderSize);
+    const uint32_t size = ReadLe32(header + 4);
 
     if (IsContainer(id)) {
       if (reader.ReadAt(pos + kHeaderSize, header + kHeaderSize, 4) < 4) return fault();
       const uint32_t listType = ReadLe32(header + kHeaderSize);
       if (onListType) onListType(LowerListType(listType));
-      const int32_t parent = seq.parent;
-      const int32_t node = tree.Append(pos, id, listType, parent);
+      current = tree.Append(pos, id, listType, size, current);
       pos += kListHeaderSize;
-      open.push_back({node, int64_t(even) - 4});  // `seq` is invalid from here on
     } else {
-      tree.Append(pos, id, 0, seq.parent);
-      pos += kHeaderSize + even;  // leaf data is skipped, never read
+      tree.Append(pos, id, 0, size, current);
+      pos += kHeaderSize + EvenSize(size);  // leaf data is skipped, never read
     }
   }
   tree.Finish();

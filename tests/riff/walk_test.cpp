@@ -172,7 +172,8 @@ TEST(Walk, ChildIndexFindsEachRow) {
   ASSERT_EQ(tree.ChildCount(root), 3u);
   EXPECT_EQ(tree.Text(tree.Child(root, 1)), "b   ");
   const int32_t c = tree.Child(root, 2);
-  EXPECT_EQ(tree.node(c).row, 2u);
+  EXPECT_EQ(tree.Row(c), 2u);
+  EXPECT_EQ(tree.Row(root), 0u);
   EXPECT_EQ(tree.Text(tree.Child(c, 0)), "c1  ");
   EXPECT_EQ(tree.Text(tree.Child(tree.Child(root, 0), 1)), "a2  ");
 }
