@@ -116,7 +116,8 @@ void BM_SelectDescribedChunk(benchmark::State& state) {
 
 void BM_PaintDumpPage(benchmark::State& state) {
   g_window->OpenFile(QString::fromStdString(WavFor(state)));
-  g_window->tree->selectionModel()->setCurrentIndex(Child("data"), QItemSelectionModel::ClearAndSelect);
+  g_window->tree->selectionModel()->setCurrentIndex(Child("data"),
+                                                    QItemSelectionModel::ClearAndSelect);
   for (auto _ : state) g_window->hexView->repaint();
   state.SetLabel((state.range(0) ? "3 GiB chunk, " : "1 MiB chunk, ") +
                  std::to_string(g_window->layout.cols) + " bytes x " +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "riff/byte_source.h"
@@ -15,9 +16,18 @@ class BlockReader final {
       : source_(source), block_(blockSize) {}
 
   // Reads up to `count` bytes at `offset`; returns how many the file held there.
-  size_t ReadAt(uint64_t offset, void* dst, size_t count);
+  size_t ReadAt(uint64_t offset, void* dst, size_t count) {
+    if (offset >= blockStart_ && offset - blockStart_ <= blockLength_ &&
+        blockLength_ - (offset - blockStart_) >= count) {
+      std::memcpy(dst, block_.data() + (offset - blockStart_), count);
+      return count;
+    }
+    return Refill(offset, dst, count);
+  }
 
  private:
+  size_t Refill(uint64_t offset, void* dst, size_t count);
+
   ByteSource& source_;
   std::vector<uint8_t> block_;
   uint64_t blockStart_ = 0;

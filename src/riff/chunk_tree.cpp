@@ -8,9 +8,10 @@ namespace riff {
 
 int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size,
                           int32_t parent) {
-  if ((size_ & (kBlockSize - 1)) == 0) blocks_.emplace_back(new ChunkNode[kBlockSize]);
+  // A block is 2 MiB of nodes, one huge page where the system offers them.
+  if ((size_ & (kBlockSize - 1)) == 0) blocks_.push_back(MakeLargeArray<ChunkNode>(kBlockSize));
   const auto index = int32_t(size_++);
-  At(uint32_t(index)) = {offset, id, listType, size, parent, 0, 0};
+  At(uint32_t(index)) = {offset, id, listType, size, parent, 0, 0};  // a leaf's subtree is itself
   if (parent == kNoParent) {
     roots_.push_back(index);
   } else {
@@ -24,25 +25,23 @@ int32_t ChunkTree::AppendError() {
   return errorIndex_;
 }
 
-void ChunkTree::Finish() {
-  // Children were appended in file order, interleaved with their own descendants;
-  // lay them out parent by parent so that the row-th child is one look-up.
-  uint32_t next = 0;
-  for (uint32_t i = 0; i < size_; ++i) {
-    At(i).childBegin = next;
-    next += At(i).childCount;
+namespace {
+// Parents with at most this many children are searched by stepping over siblings.
+constexpr uint32_t kStepLimit = 32;
+}  // namespace
+
+const std::vector<int32_t>& ChunkTree::IndexOf(int32_t parent) const {
+  auto [it, added] = childIndex_.try_emplace(parent);
+  if (added) {
+    const ChunkNode& p = node(parent);
+    it->second.reserve(p.childCount);
+    int32_t child = parent + 1;
+    for (uint32_t r = 0; r < p.childCount; ++r) {
+      it->second.push_back(child);
+      child += int32_t(node(child).descendants) + 1;
+    }
   }
-  children_.assign(next, 0);
-  // childCount serves as the fill cursor, from the back: the last child, met first when
-  // going backwards, takes the last place. The counts come back from childBegin after.
-  for (uint32_t i = size_; i-- > 0;) {
-    const int32_t parent = At(i).parent;
-    if (parent == kNoParent) continue;
-    ChunkNode& p = At(uint32_t(parent));
-    children_[p.childBegin + (--p.childCount)] = int32_t(i);
-  }
-  for (uint32_t i = 0; i < size_; ++i)
-    At(i).childCount = (i + 1 < size_ ? At(i + 1).childBegin : next) - At(i).childBegin;
+  return it->second;
 }
 
 uint32_t ChunkTree::ChildCount(int32_t parent) const {
@@ -52,15 +51,23 @@ uint32_t ChunkTree::ChildCount(int32_t parent) const {
 
 int32_t ChunkTree::Child(int32_t parent, uint32_t row) const {
   if (parent == kNoParent) return roots_[row];
-  return children_[node(parent).childBegin + row];
+  if (node(parent).childCount > kStepLimit) return IndexOf(parent)[row];
+  int32_t child = parent + 1;
+  for (uint32_t r = 0; r < row; ++r) child += int32_t(node(child).descendants) + 1;
+  return child;
 }
 
 uint32_t ChunkTree::Row(int32_t index) const {
   const int32_t parent = node(index).parent;
+  if (parent != kNoParent && node(parent).childCount <= kStepLimit) {
+    uint32_t row = 0;
+    for (int32_t child = parent + 1; child < index; child += int32_t(node(child).descendants) + 1)
+      ++row;
+    return row;
+  }
   // Children are kept in file order, which is index order: a binary search finds one.
-  const int32_t* begin = parent == kNoParent ? roots_.data() : children_.data() + node(parent).childBegin;
-  const int32_t* end = begin + ChildCount(parent);
-  return uint32_t(std::lower_bound(begin, end, index) - begin);
+  const std::vector<int32_t>& siblings = parent == kNoParent ? roots_ : IndexOf(parent);
+  return uint32_t(std::lower_bound(siblings.begin(), siblings.end(), index) - siblings.begin());
 }
 
 std::string ChunkTree::Text(int32_t index) const {

@@ -15,6 +15,7 @@ WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, Chunk
   BlockReader reader(source);
   const int64_t rootEnd = int64_t(start) + length;
   int32_t current = kNoParent;
+  int64_t currentEnd = rootEnd;
   uint64_t pos = start;
 
   auto endOf = [&](int32_t container) {
@@ -23,17 +24,19 @@ WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, Chunk
     return int64_t(n.offset + kHeaderSize + EvenSize(n.size));
   };
   auto fault = [&] {
+    for (int32_t open = current; open != kNoParent; open = tree.node(open).parent) tree.Close(open);
     tree.AppendError();
-    tree.Finish();
     return WalkResult{false, pos};
   };
 
   for (;;) {
-    const int64_t left = endOf(current) - int64_t(pos);
+    const int64_t left = currentEnd - int64_t(pos);
     if (left <= 0) {
       if (left < 0) return fault();
       if (current == kNoParent) break;
+      tree.Close(current);
       current = tree.node(current).parent;  // this sequence added up; its parent goes on
+      currentEnd = endOf(current);
       continue;
     }
 
@@ -47,13 +50,13 @@ WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, Chunk
       const uint32_t listType = ReadLe32(header + kHeaderSize);
       if (onListType) onListType(LowerListType(listType));
       current = tree.Append(pos, id, listType, size, current);
+      currentEnd = int64_t(pos + kHeaderSize + EvenSize(size));
       pos += kListHeaderSize;
     } else {
       tree.Append(pos, id, 0, size, current);
       pos += kHeaderSize + EvenSize(size);  // leaf data is skipped, never read
     }
   }
-  tree.Finish();
   return WalkResult{true, pos};
 }
 

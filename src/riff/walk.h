@@ -21,7 +21,7 @@ struct WalkResult {
 
 // Walks `length` bytes of chunks starting at offset `start`, appending nodes to `tree`
 // at the root level. A structural fault ends the walk with one root "Error" node.
-// The tree is finished (ready for look-ups) on return.
+// Every container is closed (the tree is ready for look-ups) on return.
 WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, ChunkTree& tree,
                        const ListTypeSeen& onListType = {});
 

@@ -45,8 +45,9 @@ class DumpAgreesTest : public QObject {
  private slots:
   void windowAndDumpAgree_data() {
     QTest::addColumn<QString>("sample");
-    for (const char* name : {"tone.wav", "clip.avi", "animated.webp", "still.webp", "bank.sf2",
-                             "spinner.ani", "drums.dls", "colours.pal", "silence.rmi", "truncated.wav"})
+    for (const char* name :
+         {"tone.wav", "clip.avi", "animated.webp", "still.webp", "bank.sf2", "spinner.ani",
+          "drums.dls", "colours.pal", "silence.rmi", "truncated.wav"})
       QTest::newRow(name) << QString(TAVREL_SAMPLES_DIR) + name;
   }
 
@@ -86,7 +87,8 @@ class DumpAgreesTest : public QObject {
   void refusedFilesExitWithTheWindowsText_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("rifx") << QByteArray("RIFX\4\0\0\0WAVE", 12) << "Big endian files are not supported";
+    QTest::newRow("rifx") << QByteArray("RIFX\4\0\0\0WAVE", 12)
+                          << "Big endian files are not supported";
     QTest::newRow("not riff") << QByteArray("LIST\4\0\0\0INFO", 12) << "Not a RIFF file";
     QTest::newRow("short") << QByteArray("RIF") << "Not a RIFF file";
   }

@@ -33,12 +33,14 @@ std::string Dump(const Bytes& file, bool json, const std::string& description = 
   return out.str();
 }
 
-const std::string kDescription = "Wave \"form\"\ntext\tQuoted\na\tValue\nnums\tNumbers\nf32\tGain\n";
+const std::string kDescription =
+    "Wave \"form\"\ntext\tQuoted\na\tValue\nnums\tNumbers\nf32\tGain\n";
 
 TEST(DumpWriter, TextFormat) {
   const Bytes file = List("RIFF", "WAVE", {Chunk("nums", Le32(0x3FC00000)), Chunk("\x1B[2J", {})});
   EXPECT_EQ(Dump(file, false, kDescription),
-            "RIFF(WAVE)  File Offset: 0  List Offset: n/a  Chunk Size: 20  Subchunks: 2  (Wave \"form\")\n"
+            "RIFF(WAVE)  File Offset: 0  List Offset: n/a  Chunk Size: 20  Subchunks: 2  (Wave "
+            "\"form\")\n"
             "  nums  File Offset: 12  List Offset: 0  Chunk Size: 4  Subchunks: n/a  (Numbers)\n"
             "    Gain = 1.5000000\n"
             "  \\x1B[2J  File Offset: 24  List Offset: 12  Chunk Size: 0  Subchunks: n/a\n");
@@ -46,16 +48,17 @@ TEST(DumpWriter, TextFormat) {
 
 TEST(DumpWriter, JsonFormat) {
   const Bytes file = List("RIFF", "WAVE", {Chunk("text", Raw("say \"hi\"\n\\"))}, 18);
-  EXPECT_EQ(Dump(file, true, kDescription),
-            "[\n"
-            "{\"depth\":0,\"text\":\"RIFF(WAVE)\",\"offset\":\"0\",\"listOffset\":\"n/a\","
-            "\"size\":\"14\",\"subchunks\":\"1\",\"title\":\"Wave \\\"form\\\"\",\"fields\":[]},\n"
-            "{\"depth\":1,\"text\":\"text\",\"offset\":\"12\",\"listOffset\":\"0\",\"size\":\"10\","
-            "\"subchunks\":\"n/a\",\"title\":\"Quoted\",\"fields\":[{\"name\":\"Value\","
-            "\"value\":\"say \\\"hi\\\"\\u000a\\\\\"}]},\n"
-            "{\"depth\":0,\"text\":\"Error\",\"offset\":\"0\",\"listOffset\":\"n/a\",\"size\":\"14\","
-            "\"subchunks\":\"0\",\"title\":\"Wave \\\"form\\\"\",\"fields\":[]}\n"
-            "]\n");
+  EXPECT_EQ(
+      Dump(file, true, kDescription),
+      "[\n"
+      "{\"depth\":0,\"text\":\"RIFF(WAVE)\",\"offset\":\"0\",\"listOffset\":\"n/a\","
+      "\"size\":\"14\",\"subchunks\":\"1\",\"title\":\"Wave \\\"form\\\"\",\"fields\":[]},\n"
+      "{\"depth\":1,\"text\":\"text\",\"offset\":\"12\",\"listOffset\":\"0\",\"size\":\"10\","
+      "\"subchunks\":\"n/a\",\"title\":\"Quoted\",\"fields\":[{\"name\":\"Value\","
+      "\"value\":\"say \\\"hi\\\"\\u000a\\\\\"}]},\n"
+      "{\"depth\":0,\"text\":\"Error\",\"offset\":\"0\",\"listOffset\":\"n/a\",\"size\":\"14\","
+      "\"subchunks\":\"0\",\"title\":\"Wave \\\"form\\\"\",\"fields\":[]}\n"
+      "]\n");
 }
 
 TEST(DumpWriter, DeepNodesCarryTheirDepth) {
@@ -74,7 +77,9 @@ TEST(DumpWriter, DeepNodesCarryTheirDepth) {
 }
 
 TEST(DumpWriter, MinimalFileInJson) {
-  EXPECT_EQ(Dump(List("RIFF", "WAVE", {}), true), "[\n{\"depth\":0,\"text\":\"RIFF(WAVE)\",\"offset\":\"0\",\"listOffset\":\"n/a\",\"size\":\"0\",\"subchunks\":\"0\",\"title\":\"unknown\",\"fields\":[]}\n]\n");
+  EXPECT_EQ(Dump(List("RIFF", "WAVE", {}), true),
+            "[\n{\"depth\":0,\"text\":\"RIFF(WAVE)\",\"offset\":\"0\",\"listOffset\":\"n/"
+            "a\",\"size\":\"0\",\"subchunks\":\"0\",\"title\":\"unknown\",\"fields\":[]}\n]\n");
 }
 
 }  // namespace
