@@ -120,8 +120,10 @@ void TFrmMain::BuildControls() {
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
   tree->viewport()->installEventFilter(this);
   tree->installEventFilter(this);
-  connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { treeChange(current); });
+  // The selection, not the keyboard cursor: focusing the tree makes a node current
+  // without selecting it, and that shows nothing.
+  connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { treeChange(SelectedNode()); });
 
   pnlView = Named(new QWidget(splitter), "pnlView");
   pnlView->setAutoFillBackground(true);

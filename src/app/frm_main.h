@@ -106,6 +106,8 @@ class TFrmMain final : public QMainWindow {
   bool showHigh = false;
 
   ChunkTreeModel* model() const { return model_; }
+  // The node selected in the tree; invalid when none is.
+  QModelIndex SelectedNode() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -99,7 +99,7 @@ void TFrmMain::hexViewPaint(QPainter& canvas) {
   canvas.setPen(pal.color(QPalette::Midlight));
   LineTo(canvas, pen, {w - 2, h - 2});
   LineTo(canvas, pen, {0, h - 2});
-  if (tree->selectionModel()->currentIndex().isValid()) DrawHex(canvas);
+  if (SelectedNode().isValid()) DrawHex(canvas);
 }
 
 void TFrmMain::DrawHex(QPainter& canvas) {

@@ -67,9 +67,14 @@ void TFrmMain::ShowList(const std::string& title) {
   chkView->show();
 }
 
+QModelIndex TFrmMain::SelectedNode() const {
+  const QModelIndexList selected = tree->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? QModelIndex() : selected.first();
+}
+
 void TFrmMain::itmHexClick() {
   // The action has toggled its own check mark; show the selection in the new mode.
-  treeChange(tree->selectionModel()->currentIndex());
+  treeChange(SelectedNode());
 }
 
 bool TFrmMain::treeMouseDown(Qt::MouseButton button, const QPoint& point) {
@@ -81,7 +86,7 @@ bool TFrmMain::treeMouseDown(Qt::MouseButton button, const QPoint& point) {
   }
   if (button == Qt::RightButton) itmHex->setChecked(!itmHex->isChecked());
   if (!node.isValid()) return true;
-  if (node == tree->selectionModel()->currentIndex()) {
+  if (node == SelectedNode()) {
     treeChange(node);
   } else {
     tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);

@@ -140,8 +140,7 @@ class InspectTest : public QObject {
     QTest::keyClick(frm->tree, Qt::Key_Space);
     QVERIFY(frm->itmHex->isChecked());
     QVERIFY(!frm->hexView->isHidden());
-    QCOMPARE(frm->tree->selectionModel()->currentIndex(),
-             Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    QCOMPARE(frm->SelectedNode(), Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
     frm->chkView->setFocus();
     QTest::keyClick(frm->tree, Qt::Key_Space);
     QVERIFY(!frm->itmHex->isChecked());
@@ -164,7 +163,7 @@ class InspectTest : public QObject {
     const QPoint at = frm->tree->visualRect(fmt).center();
     QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, at);
     QVERIFY(frm->itmHex->isChecked());
-    QCOMPARE(frm->tree->selectionModel()->currentIndex(), fmt);
+    QCOMPARE(frm->SelectedNode(), fmt);
     QVERIFY(!frm->hexView->isHidden());
     QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, at);
     QVERIFY(!frm->itmHex->isChecked());
@@ -183,10 +182,10 @@ class InspectTest : public QObject {
     const QPoint button(row.left() - frm->tree->indentation() / 2, row.center().y());
     QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, button);
     QVERIFY(!frm->itmHex->isChecked());
-    QVERIFY(!frm->tree->selectionModel()->currentIndex().isValid());
+    QVERIFY(!frm->SelectedNode().isValid());
     const bool expanded = frm->tree->isExpanded(root);
     QTest::mouseClick(frm->tree->viewport(), Qt::LeftButton, {}, button);
-    QVERIFY(!frm->tree->selectionModel()->currentIndex().isValid());
+    QVERIFY(!frm->SelectedNode().isValid());
     QCOMPARE(frm->tree->isExpanded(root), !expanded);
   }
 
@@ -255,6 +254,19 @@ class InspectTest : public QObject {
     const int cols = frm->layout.cols;
     QVERIFY(cols < 16);
     QCOMPARE(frm->bar->value(), 160 / cols);
+  }
+
+  void focusingTheTreeShowsNothing() {
+    auto frm = Open(wav_);
+    frm->activateWindow();
+    frm->chkView->setFocus();
+    frm->tree->setFocus(Qt::TabFocusReason);
+    QTest::qWait(0);
+    QVERIFY(!frm->SelectedNode().isValid());
+    QVERIFY(frm->lblFOfs->text().isEmpty());
+    QTest::keyClick(frm->tree, Qt::Key_Down);  // the keyboard selects as it moves
+    QVERIFY(frm->SelectedNode().isValid());
+    QVERIFY(!frm->lblFOfs->text().isEmpty());
   }
 
   void noSelectionPaintsOnlyTheFrame() {

@@ -1,10 +1,12 @@
 // The main window opening files: tree, status text, error boxes and drops.
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
@@ -84,7 +86,7 @@ class OpenFileTest : public QObject {
     QCOMPARE(TreeLines(frm.model()), QString(kWavTree));
     QCOMPARE(frm.statusText->text(), path);
     QCOMPARE(QString::fromStdString(frm.fileDir), QString::fromStdString(dir_.dir()));
-    QVERIFY(!frm.tree->selectionModel()->currentIndex().isValid());
+    QVERIFY(!frm.SelectedNode().isValid());
     QVERIFY(!frm.tree->isExpanded(frm.model()->index(0, 0)));
     QVERIFY(frm.hFile);
     // Opening the shown file again gives the same result.
@@ -197,6 +199,20 @@ class OpenFileTest : public QObject {
     QCOMPARE(box.title, QString("Tavrel v1.1"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QVERIFY(box.text.contains("Norquin"));
+  }
+
+  void helpShowsTheHelpFileOrNamesTheMissingOne() {
+    TFrmMain frm;
+    frm.show();
+    frm.helpFile = QString::fromStdString(dir_.dir()) + "Tavrel.hlp";
+    const SeenBox missing = CatchBox([&] { frm.itmHelp->trigger(); });
+    QVERIFY(missing.shown);
+    QVERIFY(missing.text.contains(frm.helpFile));
+    dir_.Write("Tavrel.hlp", std::string("<html><body><h1>Tavrel manual</h1></body></html>"));
+    frm.itmHelp->trigger();
+    auto* window = frm.findChild<QDialog*>("helpWindow");
+    QVERIFY(window && window->isVisible());
+    QVERIFY(window->findChild<QTextBrowser*>()->toPlainText().contains("Tavrel manual"));
   }
 
   void exitClosesTheWindow() {
