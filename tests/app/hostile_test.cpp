@@ -14,6 +14,7 @@
 #include "app/large_stack.h"
 #include "gui_support.h"
 #include "hexview/paint_box.h"
+#include "support/description_text.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
 
@@ -143,13 +144,7 @@ class HostileTest : public QObject {
 
   void hostileDescriptionFiles() {
     TempDir dir;
-    std::string noise(10 << 20, '\0');
-    uint32_t x = 99;
-    for (char& c : noise) {
-      x = x * 1664525u + 1013904223u;
-      c = char(x >> 24);
-    }
-    dir.Write("wave.rld", noise);
+    dir.Write("wave.rld", Noise(10 << 20, 99));
     std::filesystem::create_directory(dir.dir() + "info.rld");
     QVERIFY(::mkfifo((dir.dir() + "avi .rld").c_str(), 0600) == 0);
     const Bytes file =

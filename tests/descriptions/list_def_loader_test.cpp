@@ -8,6 +8,7 @@
 
 #include "descriptions/tables_text.h"
 #include "riff/fourcc.h"
+#include "support/description_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -106,13 +107,7 @@ TEST(LoadListDef, BlocksOfSeveralFilesKeepTheirOffsets) {
 
 TEST(LoadListDef, RandomBytesNeverReadOutsideTheBuffer) {
   TempDir dir;
-  std::string noise(1 << 20, '\0');
-  uint32_t x = 12345;
-  for (char& c : noise) {
-    x = x * 1664525u + 1013904223u;
-    c = char(x >> 24);
-  }
-  dir.Write("wave.rld", noise);
+  dir.Write("wave.rld", testing_support::Noise(1 << 20, 12345));
   descriptions::DescriptionTables t;
   descriptions::OnListType(t, kWave, {dir.dir(), ""});
   for (uint32_t i = 0; i < t.numChunkDefs; ++i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "descriptions/tables_text.h"
+#include "support/description_text.h"
 
 namespace {
 
@@ -12,12 +13,7 @@ using testing_support::ChunkDefsText;
 // Parses `text` as one loaded file would be: text, NUL, then the record area.
 descriptions::DescriptionTables Parse(const std::string& text,
                                       descriptions::DescriptionTables tables = {}) {
-  const auto start = uint32_t(tables.defText.size());
-  tables.defText.insert(tables.defText.end(), text.begin(), text.end());
-  tables.defText.push_back(0);
-  tables.defText.resize(tables.defText.size() + text.size());
-  tables.listDefs[tables.numListDefs++] = {0, int32_t(start)};
-  descriptions::ParseDescriptionBlock(tables, start, uint32_t(text.size()));
+  testing_support::AddDescription(tables, text);
   return tables;
 }
 

@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "descriptions/rld_parser.h"
 #include "riff/header_check.h"
 #include "riff/walk.h"
+#include "support/description_text.h"
 #include "support/riff_builder.h"
 
 namespace {
@@ -16,13 +16,7 @@ using namespace testing_support;
 
 std::string Dump(const Bytes& file, bool json, const std::string& description = "") {
   descriptions::DescriptionTables tables;
-  if (!description.empty()) {
-    tables.defText.assign(description.begin(), description.end());
-    tables.defText.push_back(0);
-    tables.defText.resize(tables.defText.size() + description.size());
-    tables.listDefs[tables.numListDefs++] = {0x65766177, 0};  // "wave"
-    descriptions::ParseDescriptionBlock(tables, 0, uint32_t(description.size()));
-  }
+  if (!description.empty()) AddDescription(tables, description, 0x65766177);  // "wave"
   riff::MemorySource source(file);
   riff::ChunkTree tree;
   riff::ParseChunks(source, 0, riff::TopLevelLength(riff::CheckHeader(source).size), tree);

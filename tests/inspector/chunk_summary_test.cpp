@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "descriptions/rld_parser.h"
 #include "riff/fourcc.h"
+#include "support/description_text.h"
 #include "support/riff_builder.h"
 
 namespace {
@@ -12,14 +12,8 @@ namespace {
 using namespace testing_support;
 
 descriptions::DescriptionTables Tables() {
-  const std::string text = "Wave form\nfmt \tFormat\nu16\tTag\n";
-  descriptions::DescriptionTables t;
-  t.defText.assign(text.begin(), text.end());
-  t.defText.push_back(0);
-  t.defText.resize(t.defText.size() + text.size());
-  t.listDefs[t.numListDefs++] = {riff::MakeFourCC('w', 'a', 'v', 'e'), 0};
+  auto t = Described("Wave form\nfmt \tFormat\nu16\tTag\n", riff::MakeFourCC('w', 'a', 'v', 'e'));
   t.listDefs[t.numListDefs++] = {riff::MakeFourCC('i', 'n', 'f', 'o'), descriptions::kNoName};
-  descriptions::ParseDescriptionBlock(t, 0, uint32_t(text.size()));
   return t;
 }
 

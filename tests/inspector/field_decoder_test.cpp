@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "descriptions/rld_parser.h"
+#include "support/description_text.h"
 #include "support/riff_builder.h"
 
 namespace {
@@ -13,14 +13,7 @@ using namespace std::literals;
 
 // Tables holding one chunk description "test" with the given field lines.
 descriptions::DescriptionTables Describe(const std::string& fieldLines) {
-  const std::string text = "n\ntest\tTest\n" + fieldLines;
-  descriptions::DescriptionTables t;
-  t.defText.assign(text.begin(), text.end());
-  t.defText.push_back(0);
-  t.defText.resize(t.defText.size() + text.size());
-  t.listDefs[t.numListDefs++] = {0, 0};
-  descriptions::ParseDescriptionBlock(t, 0, uint32_t(text.size()));
-  return t;
+  return Described("n\ntest\tTest\n" + fieldLines);
 }
 
 // "name=value" per item, or "name" alone for an item without a value.
