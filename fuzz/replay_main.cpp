@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     for (const auto& file : files) {
       std::ifstream in(file, std::ios::binary);
       const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-      LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+      // libFuzzer never passes a null pointer, not even for an empty input.
+      static const uint8_t kNothing = 0;
+      LLVMFuzzerTestOneInput(bytes.empty() ? &kNothing : bytes.data(), bytes.size());
       ++inputs;
     }
   }
