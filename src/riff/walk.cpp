@@ -50,7 +50,7 @@ WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, Chunk
       const uint32_t listType = ReadLe32(header + kHeaderSize);
       if (onListType) onListType(LowerListType(listType));
       current = tree.Append(pos, id, listType, size, current);
-      currentEnd = int64_t(pos + kHeaderSize + EvenSize(size));
+      currentEnd = endOf(current);
       pos += kListHeaderSize;
     } else {
       tree.Append(pos, id, 0, size, current);
