@@ -32,8 +32,11 @@ Run Dump(const QStringList& args) {
 // The model's nodes in display order (the order the dump prints them in).
 void Collect(const QAbstractItemModel* model, const QModelIndex& parent, QList<QModelIndex>& out) {
   for (int r = 0; r < model->rowCount(parent); ++r) {
-    out << model->index(r, 0, parent);
-    Collect(model, out.last(), out);
+    // The index is copied: passing out.last() would hand the recursion a reference into
+    // the list it appends to.
+    const QModelIndex child = model->index(r, 0, parent);
+    out << child;
+    Collect(model, child, out);
   }
 }
 
