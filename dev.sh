@@ -10,13 +10,14 @@ scripts/setup
 
 if [ "${1:-run}" = sanitize ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON \
-    -DTAVREL_BUILD_APP=OFF >/dev/null
+    -DTAVREL_BUILD_APP=OFF -DTAVREL_BUILD_TESTS=ON >/dev/null
   cmake --build build-asan -j"$(nproc)"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
   exec ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAVREL_BUILD_TESTS=ON -DTAVREL_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)"
 
 case "${1:-run}" in

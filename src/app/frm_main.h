@@ -94,7 +94,8 @@ class TFrmMain final : public QMainWindow {
   std::string fileDir;
   uint64_t chunkPos = 0;
   uint32_t chunkSize = 0;
-  std::string appDir;
+  std::string appDir;   // the data folder: shipped descriptions and help
+  std::string userDir;  // the user's own descriptions; empty when there is none
   QString helpFile;
   descriptions::DescriptionTables defs;
 

@@ -25,7 +25,7 @@ void TFrmMain::OpenFile(const QString& path) {
   hFile.reset();
 
   inspector::OpenedRiff opened =
-      inspector::OpenRiff(QFile::encodeName(path).toStdString(), appDir, defs);
+      inspector::OpenRiff(QFile::encodeName(path).toStdString(), appDir, defs, userDir);
   if (opened.outcome != inspector::OpenOutcome::kShown) {
     const std::string_view error = inspector::OutcomeText(opened.outcome);
     if (!error.empty()) ShowError(error);

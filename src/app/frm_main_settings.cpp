@@ -1,5 +1,6 @@
 // Start-up and shut-down of the main window: the stored font and window placement.
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,6 +11,7 @@
 #include "app/reg_key.h"
 #include "app/stored_settings.h"
 #include "app/window_fit.h"
+#include "descriptions/data_dirs.h"
 
 namespace {
 
@@ -45,7 +47,9 @@ void TFrmMain::FormCreate() {
   FrmMain = this;
   hFile.reset();
   defs.Clear();
-  appDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+  appDir = descriptions::DataDirOf(
+      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
+  userDir = descriptions::UserDescriptionDir();
   helpFile = QString::fromStdString(appDir) + "Tavrel.hlp";
 
   RegKey key;

@@ -31,6 +31,7 @@ void LoadListDef(DescriptionTables& tables, uint32_t loweredListType, const Look
   if (HoldsSlash(loweredListType)) return;
 
   auto file = OpenDescription(dirs.fileDir, loweredListType);
+  if (!file && !dirs.userDir.empty()) file = OpenDescription(dirs.userDir, loweredListType);
   if (!file) file = OpenDescription(dirs.appDir, loweredListType);
   if (!file) return;
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "descriptions/data_dirs.h"
 #include "dump/dump_writer.h"
 #include "inspector/open_riff.h"
 
@@ -17,12 +18,10 @@ constexpr const char* kUsage =
     "offset, size and subchunk count, and the decoded fields of described chunks.\n"
     "--json prints the same as one JSON array.\n";
 
-// The directory of the running program, links resolved, where descriptions are shipped.
+// The program's data folder, where descriptions are shipped: share/tavrel when installed,
+// the program's own folder in the build tree.
 std::string ProgramDir() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  return inspector::DirectoryOf(std::string(path, size_t(n)));
+  return descriptions::DataDirOf(descriptions::RunningProgramDir());
 }
 
 }  // namespace
@@ -56,7 +55,8 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
 
   descriptions::DescriptionTables tables;
-  inspector::OpenedRiff opened = inspector::OpenRiff(file, ProgramDir(), tables);
+  inspector::OpenedRiff opened =
+      inspector::OpenRiff(file, ProgramDir(), tables, descriptions::UserDescriptionDir());
   if (opened.outcome != inspector::OpenOutcome::kShown) {
     // A file under eight bytes has no message in the window; here it is not a RIFF file.
     const std::string_view text = opened.outcome == inspector::OpenOutcome::kTooShort

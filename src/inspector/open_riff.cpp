@@ -11,7 +11,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
-                    descriptions::DescriptionTables& tables) {
+                    descriptions::DescriptionTables& tables, const std::string& userDir) {
   OpenedRiff opened;
   opened.file = riff::FileSource::Open(path);
   if (!opened.file) {
@@ -38,7 +38,7 @@ OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
   }
   opened.outcome = OpenOutcome::kShown;
   opened.fileDir = DirectoryOf(path);
-  const descriptions::LookupDirs dirs{opened.fileDir, appDir};
+  const descriptions::LookupDirs dirs{opened.fileDir, appDir, userDir};
   const riff::WalkResult walked = riff::ParseChunks(
       *opened.file, 0, riff::TopLevelLength(header.size), opened.tree,
       [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); });

@@ -30,9 +30,9 @@ struct OpenedRiff {
 };
 
 // `tables` must be empty; it receives the descriptions of the file's list types, looked
-// up beside the file and then in `appDir`.
+// up beside the file, then in `userDir` (skipped when empty), then in `appDir`.
 OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
-                    descriptions::DescriptionTables& tables);
+                    descriptions::DescriptionTables& tables, const std::string& userDir = {});
 
 // The text a user sees for an outcome; empty for kShown and kTooShort.
 std::string_view OutcomeText(OpenOutcome outcome);
