@@ -8,11 +8,13 @@ set(CPACK_PACKAGE_NAME tavrel)
 set(CPACK_PACKAGE_VENDOR Norquin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for the chunk structure of RIFF files")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tavrel shows the chunks of WAV, AVI, WebP, SoundFont and other RIFF files as a tree, \
-with each chunk's offsets and size, its data as a hex dump or, where a description file \
-names its fields, as a list of decoded values. It only reads the files it shows. \
-tavrel-dump prints the same tree as text or JSON.")
+# The long description, wrapped for dpkg: CPack indents each line by one space.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Tavrel shows the chunks of WAV, AVI, WebP, SoundFont and other RIFF files"
+  "as a tree, with each chunk's offsets and size, and its data as a hex dump"
+  "or, where a description file names its fields, as a list of decoded values."
+  "It only reads the files it shows. tavrel-dump prints the same tree as text"
+  "or JSON.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
