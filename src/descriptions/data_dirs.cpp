@@ -10,6 +10,8 @@
 namespace descriptions {
 
 std::string DataDirOf(const std::string& programDir, std::string_view installedFromProgram) {
+  // Without the program's folder a relative path would be taken from the current one.
+  if (programDir.empty()) return programDir;
   std::string installed = programDir;
   installed.append(installedFromProgram);
   if (installed.empty() || installed.back() != '/') installed.push_back('/');

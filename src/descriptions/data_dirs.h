@@ -9,7 +9,8 @@ namespace descriptions {
 
 // The data folder of a program that lives in `programDir` (empty or ending in '/'):
 // `programDir` + `installedFromProgram` + '/' where that folder exists, as it does after
-// installing (bin/../share/tavrel); otherwise `programDir` itself, as in the build tree.
+// installing (bin/../share/tavrel); otherwise `programDir` itself, as in the build tree
+// (also when `programDir` is empty).
 std::string DataDirOf(const std::string& programDir, std::string_view installedFromProgram);
 
 // The same with the installed layout this build was configured for.

@@ -95,6 +95,9 @@ TEST(DataDir, InstalledFolderWhenPresentElseTheProgramsOwn) {
   std::filesystem::create_directories(prefix.dir() + "share");
   prefix.Write("share/other", "x");
   EXPECT_EQ(descriptions::DataDirOf(bin, "../share/other"), bin);
+
+  // An unknown program folder is not read as the current directory.
+  InDirectory(bin, [] { EXPECT_EQ(descriptions::DataDirOf("", "../share/tavrel"), ""); });
 }
 
 TEST(DataDir, RunningProgramDirEndsWithSeparator) {
