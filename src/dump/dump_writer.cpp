@@ -188,7 +188,8 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
                 const descriptions::DescriptionTables& tables, const DumpOptions& options) {
   BufferedSource buffered(source);
   Writer writer(out, options);
-  const std::string_view separator = options.json ? "." : options.decimalSeparator;
+  const std::string_view separator =
+      options.json ? std::string_view(".") : std::string_view(options.decimalSeparator);
   // Nodes are stored in file order, every parent before its subtree, which is the order
   // the tree shows them in; the ancestors of the node at hand give its depth.
   std::vector<int32_t> ancestors;
@@ -217,6 +218,16 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
                                   *node.facts.description, node.facts.chunkSize, separator);
     writer.Write(node, i == 0);
   }
+}
+
+void WriteDump(std::ostream& out, riff::ByteSource& source, const riff::ChunkTree& tree,
+               const descriptions::DescriptionTables& tables, const DumpOptions& options) {
+  OutBuffer buffer([&](std::string_view part) {
+    out.write(part.data(), std::streamsize(part.size()));
+    return bool(out);
+  });
+  WriteNodes(buffer, source, tree, tables, options);
+  buffer.Flush();
 }
 
 }  // namespace dump

@@ -2,6 +2,7 @@
 // shows when it is selected with Hex View off.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "descriptions/description_tables.h"
@@ -27,5 +28,9 @@ inline constexpr int32_t kMaxIndentDepth = 64;
 // brackets. Labels come from the headers the walk stored; fields are read from `source`.
 void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                 const descriptions::DescriptionTables& tables, const DumpOptions& options);
+
+// The same into a stream.
+void WriteDump(std::ostream& out, riff::ByteSource& source, const riff::ChunkTree& tree,
+               const descriptions::DescriptionTables& tables, const DumpOptions& options);
 
 }  // namespace dump
