@@ -13,7 +13,8 @@ namespace {
 
 inspector::OpenedRiff Open(const std::string& path, const std::string& appDir,
                            descriptions::DescriptionTables& tables) {
-  if (path == "-") return inspector::OpenRiff(OpenStandardInput(), appDir, appDir, tables);
+  // Standard input has no directory: its descriptions are looked for in the current one.
+  if (path == "-") return inspector::OpenRiff(OpenStandardInput(), "", appDir, tables);
   return inspector::OpenRiff(path, appDir, tables);
 }
 

@@ -22,8 +22,8 @@ enum ExitStatus : int {
 using ErrorLine = std::function<void(std::string_view)>;
 
 // Dumps `files` in order into `out`, flushing it after each file. Descriptions are looked
-// up beside each file, then in `appDir` (standard input's only there). Stops early when
-// the output fails. Returns the highest exit status of the files.
+// up beside each file (standard input's in the current directory), then in `appDir`. Stops early
+// when the output fails. Returns the highest exit status of the files.
 int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
               const std::string& appDir, OutBuffer& out, const ErrorLine& error);
 
