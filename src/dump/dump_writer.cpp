@@ -4,8 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dump/escape.h"
-#include "inspector/display_text.h"
 #include "inspector/node_report.h"
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
@@ -25,158 +23,18 @@ class BufferedSource final : public riff::ByteSource {
   riff::BlockReader reader_;
 };
 
-// The four bytes of a code as text, none cut off.
-std::string CodeText(uint32_t code) {
-  char bytes[4];
-  for (int i = 0; i < 4; ++i) bytes[i] = char((code >> (8 * i)) & 0xFF);
-  return inspector::ToDisplayText(std::string_view(bytes, 4));
-}
-
-struct Node {
-  int32_t depth = 0;
-  std::string text;  // display text
-  std::optional<uint32_t> id, listType;
-  inspector::ChunkFacts facts;
-  const std::string* title = nullptr;
-  std::vector<inspector::FieldItem> fields;
-};
-
-class Writer {
+// The display text of each title, made once: names live in the tables for the whole dump.
+class Titles final {
  public:
-  Writer(OutBuffer& out, const DumpOptions& options) : out_(out), options_(options) {}
-
-  void Write(const Node& node, bool first) {
-    if (options_.json) {
-      WriteJson(node, first);
-    } else {
-      WriteText(node);
-    }
-  }
-
-  const std::string* Title(const inspector::ChunkFacts& facts) {
-    // Names live in the tables for the whole dump: each is made display text once.
-    const char* key = facts.titleBytes ? facts.titleBytes->data() : nullptr;
-    if (!key) return facts.view == inspector::ViewKind::kListSummary ? &unknown_ : &none_;
-    auto [it, added] = titles_.try_emplace(key);
+  const std::string* Of(const inspector::ChunkFacts& facts) {
+    if (!facts.titleBytes)
+      return facts.view == inspector::ViewKind::kListSummary ? &unknown_ : &none_;
+    auto [it, added] = titles_.try_emplace(facts.titleBytes->data());
     if (added) it->second = inspector::TitleText(facts);
     return &it->second;
   }
 
  private:
-  void Key(std::string_view key) {
-    out_.Put('"');
-    out_.Append(key);
-    out_.Append("\":");
-  }
-  void String(std::string_view text) {
-    out_.Put('"');
-    AppendEscaped(out_, text, Escape::kJson);
-    out_.Put('"');
-  }
-  template <typename Integer>
-  void Number(const std::optional<Integer>& value) {
-    if (value) {
-      out_.PutNumber(*value);
-    } else {
-      out_.Append("null");
-    }
-  }
-  void Code(const std::optional<uint32_t>& code) {
-    if (code) {
-      String(CodeText(*code));
-    } else {
-      out_.Append("null");
-    }
-  }
-
-  void WriteJson(const Node& node, bool first) {
-    const inspector::LabelValues& v = node.facts.labels;
-    const uint32_t headerSize =
-        riff::IsContainer(node.facts.id) ? riff::kListHeaderSize : riff::kHeaderSize;
-    out_.Append(first ? "{\"depth\":" : ",{\"depth\":");
-    out_.PutNumber(node.depth);
-    out_.Append(",\"text\":");
-    String(node.text);
-    out_.Append(",\"id\":");
-    Code(node.id);
-    out_.Append(",\"listType\":");
-    Code(node.listType);
-    out_.Append(",\"offset\":");
-    out_.PutNumber(v.fileOffset);
-    out_.Append(",\"listOffset\":");
-    Number(v.listOffset);
-    out_.Append(",\"size\":");
-    out_.PutNumber(v.size);
-    out_.Append(",\"subchunks\":");
-    Number(v.subchunks);
-    out_.Append(",\"sizeField\":");
-    out_.PutNumber(node.facts.chunkSize);
-    out_.Append(",\"dataOffset\":");
-    out_.PutNumber(node.facts.chunkPos + headerSize);
-    out_.Append(",\"title\":");
-    String(*node.title);
-    out_.Append(",\"fields\":[");
-    for (size_t i = 0; i < node.fields.size(); ++i) {
-      out_.Append(i ? ",{\"name\":" : "{\"name\":");
-      String(node.fields[i].name);
-      out_.Append(",\"value\":");
-      if (node.fields[i].value) {
-        String(*node.fields[i].value);
-      } else {
-        out_.Append("null");
-      }
-      out_.Put('}');
-    }
-    out_.Append("]}");
-  }
-
-  void Indent(int32_t depth) {
-    if (depth > kMaxIndentDepth) {
-      out_.PutNumber(depth);
-      out_.Put(' ');
-      return;
-    }
-    static const std::string kSpaces(size_t(kMaxIndentDepth) * 2, ' ');
-    out_.Append(std::string_view(kSpaces).substr(0, size_t(depth) * 2));
-  }
-
-  void WriteText(const Node& node) {
-    const inspector::LabelValues& v = node.facts.labels;
-    Indent(node.depth);
-    AppendEscaped(out_, node.text, Escape::kTerminal);
-    out_.Append("  File Offset: ");
-    out_.PutNumber(v.fileOffset);
-    out_.Append("  List Offset: ");
-    if (v.listOffset) {
-      out_.PutNumber(*v.listOffset);
-    } else {
-      out_.Append(inspector::kNotApplicable);
-    }
-    out_.Append("  Chunk Size: ");
-    out_.PutNumber(v.size);
-    out_.Append("  Subchunks: ");
-    if (v.subchunks) {
-      out_.PutNumber(*v.subchunks);
-    } else {
-      out_.Append(inspector::kNotApplicable);
-    }
-    if (!node.title->empty()) {
-      out_.Append("  (");
-      AppendEscaped(out_, *node.title, Escape::kTerminal);
-      out_.Put(')');
-    }
-    out_.Put('\n');
-    for (const auto& field : node.fields) {
-      Indent(node.depth + 1);
-      AppendEscaped(out_, field.name, Escape::kTerminal);
-      out_.Append(" = ");
-      if (field.value) AppendEscaped(out_, *field.value, Escape::kTerminal);
-      out_.Put('\n');
-    }
-  }
-
-  OutBuffer& out_;
-  const DumpOptions& options_;
   std::unordered_map<const char*, std::string> titles_;
   const std::string unknown_ = inspector::kUnknownList;
   const std::string none_;
@@ -187,13 +45,14 @@ class Writer {
 void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                 const descriptions::DescriptionTables& tables, const DumpOptions& options) {
   BufferedSource buffered(source);
-  Writer writer(out, options);
+  Titles titles;
   const std::string_view separator =
       options.json ? std::string_view(".") : std::string_view(options.decimalSeparator);
   // Nodes are stored in file order, every parent before its subtree, which is the order
   // the tree shows them in; the ancestors of the node at hand give its depth.
   std::vector<int32_t> ancestors;
-  Node node;
+  DumpNode node;
+  node.tree = &tree;
   for (size_t i = 0; i < tree.size(); ++i) {
     const auto index = int32_t(i);
     const riff::ChunkNode& stored = tree.node(index);
@@ -201,22 +60,21 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
     node.depth = int32_t(ancestors.size());
     ancestors.push_back(index);
 
-    const inspector::HeaderFields header = inspector::StoredHeader(buffered, tree, index);
-    node.facts = inspector::Examine(header, inspector::InfoOf(tree, index), tables, false);
-    node.text = inspector::ToDisplayText(tree.Text(index));
-    node.id.reset();
-    node.listType.reset();
-    if (!tree.IsError(index)) {
-      node.id = header.id;
-      node.listType = header.listType;
-    }
-    node.title = writer.Title(node.facts);
+    node.index = index;
+    node.header = inspector::StoredHeader(buffered, tree, index);
+    const inspector::ChunkFacts facts =
+        inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false);
+    node.facts = &facts;
+    node.title = titles.Of(facts);
     node.fields.clear();
-    if (node.facts.view == inspector::ViewKind::kFieldList)
-      node.fields =
-          inspector::DecodeFields(buffered, node.facts.chunkPos + riff::kHeaderSize, tables,
-                                  *node.facts.description, node.facts.chunkSize, separator);
-    writer.Write(node, i == 0);
+    if (facts.view == inspector::ViewKind::kFieldList)
+      node.fields = inspector::DecodeFields(buffered, facts.chunkPos + riff::kHeaderSize, tables,
+                                            *facts.description, facts.chunkSize, separator);
+    if (options.json) {
+      WriteJsonNode(out, node, i == 0);
+    } else {
+      WriteTextNode(out, node);
+    }
   }
 }
 

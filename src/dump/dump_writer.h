@@ -6,6 +6,7 @@
 #include <string>
 
 #include "descriptions/description_tables.h"
+#include "dump/node_format.h"
 #include "dump/out_buffer.h"
 #include "riff/byte_source.h"
 #include "riff/chunk_tree.h"
@@ -18,10 +19,6 @@ struct DumpOptions {
   // JSON always has ".".
   std::string decimalSeparator = ".";
 };
-
-// Nodes deeper than this are written with their depth as a number instead of indentation,
-// so that the output stays linear in the number of nodes.
-inline constexpr int32_t kMaxIndentDepth = 64;
 
 // Writes every node in the order the tree shows them: one line per node and one per
 // field in text, or the node objects of a JSON array, comma-separated, without the

@@ -2,6 +2,7 @@
 // dump of millions of lines costs a few large writes. Numbers are formatted in place.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -16,8 +17,12 @@ class OutBuffer final {
   // Takes the bytes to write; false when they could not be written.
   using Sink = std::function<bool(std::string_view)>;
 
+  static constexpr size_t kMinCapacity = 1024;
+
   explicit OutBuffer(Sink sink, size_t capacity = size_t(1) << 20)
-      : sink_(std::move(sink)), buffer_(new char[capacity]), capacity_(capacity) {}
+      : sink_(std::move(sink)),
+        buffer_(new char[std::max(capacity, kMinCapacity)]),
+        capacity_(std::max(capacity, kMinCapacity)) {}
   OutBuffer(const OutBuffer&) = delete;
   OutBuffer& operator=(const OutBuffer&) = delete;
 
@@ -36,6 +41,14 @@ class OutBuffer final {
     char* at = buffer_.get() + used_;
     used_ += size_t(std::to_chars(at, at + kNumberRoom, value).ptr - at);
   }
+
+  // Room for `count` bytes (at most kMinCapacity) written straight through the pointer
+  // returned; Commit with the end of what was written keeps them.
+  char* Reserve(size_t count) {
+    if (capacity_ - used_ < count) Flush();
+    return buffer_.get() + used_;
+  }
+  void Commit(const char* end) { used_ = size_t(end - buffer_.get()); }
 
   // Hands what is collected to the sink. Once the sink has failed, further output is
   // dropped and this stays false.

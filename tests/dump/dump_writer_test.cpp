@@ -24,13 +24,13 @@ std::string Dump(const Bytes& file, bool json, const std::string& description = 
   riff::ChunkTree tree;
   riff::ParseChunks(source, 0, riff::TopLevelLength(riff::CheckHeader(source).size), tree);
   std::string text;
-  // A small buffer, so that the writer fills and flushes it many times over.
+  // The smallest buffer, so that the writer fills and flushes it over and over.
   dump::OutBuffer out(
       [&](std::string_view part) {
         text.append(part);
         return true;
       },
-      32);
+      dump::OutBuffer::kMinCapacity);
   dump::DumpOptions options;
   options.json = json;
   options.decimalSeparator = separator;
@@ -178,6 +178,18 @@ TEST(DumpWriter, C1BytesOfAChunkIdAreEscaped) {
   EXPECT_NE(json.find("\"text\":\"a\\u009d0;\",\"id\":\"a\\u009d0;\""), std::string::npos) << json;
 }
 
+TEST(DumpWriter, IdsThatNeedEscapingInJson) {
+  // Quotes and backslashes in an id and a list type, written through the escaping road.
+  const Bytes file = List("RIFF", "WAVE", {List("LIST", "q\"\\ ", {Chunk("a\"b\\", {})})});
+  const std::string json = Dump(file, true);
+  EXPECT_NE(json.find("\"text\":\"LIST(q\\\"\\\\ )\",\"id\":\"LIST\",\"listType\":\"q\\\"\\\\ \""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"text\":\"a\\\"b\\\\\",\"id\":\"a\\\"b\\\\\",\"listType\":null"),
+            std::string::npos)
+      << json;
+}
+
 TEST(OutBuffer, SinkFailureDropsTheRest) {
   std::string written;
   int calls = 0;
@@ -187,10 +199,10 @@ TEST(OutBuffer, SinkFailureDropsTheRest) {
         written.append(part);
         return false;
       },
-      32);
+      dump::OutBuffer::kMinCapacity);
   out.Append("first");
   EXPECT_FALSE(out.Flush());
-  out.Append(std::string(100, 'x'));
+  out.Append(std::string(3000, 'x'));
   out.PutNumber(uint64_t(18446744073709551615u));
   EXPECT_FALSE(out.Flush());
   EXPECT_TRUE(out.failed());
@@ -205,8 +217,8 @@ TEST(OutBuffer, LongTextsAndNumbersCrossTheBufferEnd) {
         written.append(part);
         return true;
       },
-      32);
-  const std::string longText(100, 'y');
+      dump::OutBuffer::kMinCapacity);
+  const std::string longText(3000, 'y');
   out.Append("ab");
   out.Append(longText);
   out.PutNumber(int64_t(-9223372036854775807 - 1));
