@@ -113,7 +113,7 @@ JSON output: one line per FILE, in the order given:
 Example:
   $ tavrel-dump --json tone.wav
   {"file":"tone.wav","status":"ok","error":null,"nodes":[{"depth":0,"text":"RIFF(WAVE)",
-  "id":"RIFF","listType":"WAVE","offset":0,"listOffset":null,"size":4970,"subchunks":7,
+  "id":"RIFF","listType":"WAVE","offset":0,"listOffset":null,"size":4970,"subchunks":9,
   "sizeField":4974,"dataOffset":12,"title":"WAVE audio","fields":[]},{"depth":1,
   "text":"fmt ","id":"fmt ","listType":null,"offset":12,"listOffset":0,"size":16,
   "subchunks":null,"sizeField":16,"dataOffset":20,"title":"Format","fields":[{"name":
