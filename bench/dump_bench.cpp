@@ -101,7 +101,7 @@ class Recorder : public benchmark::ConsoleReporter {
   std::map<std::string, Figure> figures;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      Figure& f = figures[run.benchmark_name()];
+      Figure& f = figures[run.run_name.function_name];
       f.wall = run.GetAdjustedRealTime();
       f.cpu = run.counters.at("cpu_s");
       f.peakMiB = run.counters.at("peak_MiB");
@@ -158,9 +158,11 @@ int main(int argc, char** argv) {
   for (const char* input : {"1M", "10M", "nested"}) {
     const auto floor = recorder.figures.find(std::string("BM_HeaderScanProcess/") + input);
     if (floor == recorder.figures.end()) continue;
-    for (auto [mode, name] :
-         {std::pair{"scan", "BM_HeaderScanProcess/"}, std::pair{"text", "BM_DumpTextProcess/"},
-          std::pair{"json", "BM_DumpJsonProcess/"}}) {
+    const std::pair<const char*, const char*> modes[] = {{"scan", "BM_HeaderScanProcess/"},
+                                                         {"walk", "BM_WalkOnlyProcess/"},
+                                                         {"text", "BM_DumpTextProcess/"},
+                                                         {"json", "BM_DumpJsonProcess/"}};
+    for (const auto& [mode, name] : modes) {
       const auto it = recorder.figures.find(std::string(name) + input);
       if (it == recorder.figures.end()) continue;
       const auto& f = it->second;
