@@ -35,10 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   riff::ChunkTree tree;
   riff::ParseChunks(source, 0, riff::TopLevelLength(header.size), tree);
   size_t written = 0;
-  dump::OutBuffer out([&](std::string_view part) {
-    written += part.size();
-    return true;
-  });
+  // The smallest buffer, so that lines cross its end.
+  dump::OutBuffer out(
+      [&](std::string_view part) {
+        written += part.size();
+        return true;
+      },
+      dump::OutBuffer::kMinCapacity);
   for (const bool json : {false, true}) {
     dump::DumpOptions options;
     options.json = json;
