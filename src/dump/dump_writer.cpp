@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dump/escape.h"
 #include "inspector/node_report.h"
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
@@ -23,18 +24,21 @@ class BufferedSource final : public riff::ByteSource {
   riff::BlockReader reader_;
 };
 
-// The display text of each title, made once: names live in the tables for the whole dump.
+// Each title as display text escaped for the output, made once: names live in the tables
+// for the whole dump.
 class Titles final {
  public:
+  explicit Titles(Escape escape) : escape_(escape) {}
   const std::string* Of(const inspector::ChunkFacts& facts) {
     if (!facts.titleBytes)
       return facts.view == inspector::ViewKind::kListSummary ? &unknown_ : &none_;
     auto [it, added] = titles_.try_emplace(facts.titleBytes->data());
-    if (added) it->second = inspector::TitleText(facts);
+    if (added) it->second = Escaped(inspector::TitleText(facts), escape_);
     return &it->second;
   }
 
  private:
+  Escape escape_;
   std::unordered_map<const char*, std::string> titles_;
   const std::string unknown_ = inspector::kUnknownList;
   const std::string none_;
@@ -45,11 +49,11 @@ class Titles final {
 void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                 const descriptions::DescriptionTables& tables, const DumpOptions& options) {
   BufferedSource buffered(source);
-  Titles titles;
+  Titles titles(options.json ? Escape::kJson : Escape::kTerminal);
   const std::string_view separator =
       options.json ? std::string_view(".") : std::string_view(options.decimalSeparator);
   // Nodes are stored in file order, every parent before its subtree, which is the order
-  // the tree shows them in; the ancestors of the node at hand give its depth.
+  // the tree shows them in; the open containers above the node at hand give its depth.
   std::vector<int32_t> ancestors;
   DumpNode node;
   node.tree = &tree;
@@ -58,7 +62,7 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
     const riff::ChunkNode& stored = tree.node(index);
     while (!ancestors.empty() && ancestors.back() != stored.parent) ancestors.pop_back();
     node.depth = int32_t(ancestors.size());
-    ancestors.push_back(index);
+    if (riff::IsContainer(stored.id) && !tree.IsError(index)) ancestors.push_back(index);
 
     node.index = index;
     node.header = inspector::StoredHeader(buffered, tree, index);

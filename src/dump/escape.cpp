@@ -70,6 +70,10 @@ void AppendEscaped(OutBuffer& out, std::string_view text, Escape escape) {
   out.Append(text.substr(start));
 }
 
+std::string Escaped(std::string_view text, Escape escape) {
+  return Collect(text, escape, false);
+}
+
 std::string JsonString(std::string_view text) {
   return Collect(text, Escape::kJson, true);
 }

@@ -18,6 +18,8 @@ enum class Escape {
 // controls U+0080..U+009F) escaped. For kJson the text is not quoted.
 void AppendEscaped(OutBuffer& out, std::string_view text, Escape escape);
 
+// The same as a string, without quotes.
+std::string Escaped(std::string_view text, Escape escape);
 // A JSON string literal of a UTF-8 text, quotes included.
 std::string JsonString(std::string_view text);
 // A text for a terminal.

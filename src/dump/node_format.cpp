@@ -36,6 +36,12 @@ class Cursor final {
     std::memset(p_, ' ', count);
     p_ += count;
   }
+  // A text escaped already.
+  void Raw(std::string_view text) {
+    out_.Commit(p_);
+    out_.Append(text);
+    p_ = out_.Reserve(kRoom);
+  }
   void Escaped(std::string_view text, Escape escape) {
     out_.Commit(p_);
     AppendEscaped(out_, text, escape);
@@ -149,7 +155,7 @@ void WriteTextNode(OutBuffer& out, const DumpNode& node) {
   Label(c, v.subchunks);
   if (!node.title->empty()) {
     c.Lit("  (");
-    c.Escaped(*node.title, Escape::kTerminal);
+    c.Raw(*node.title);
     c.Char(')');
   }
   c.Char('\n');
@@ -188,8 +194,9 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
   c.Num(f.chunkSize);
   c.Lit(",\"dataOffset\":");
   c.Num(f.chunkPos + (riff::IsContainer(f.id) ? riff::kListHeaderSize : riff::kHeaderSize));
-  c.Lit(",\"title\":");
-  JsonText(c, *node.title);
+  c.Lit(",\"title\":\"");
+  c.Raw(*node.title);
+  c.Char('"');
   c.Lit(",\"fields\":[");
   for (size_t i = 0; i < node.fields.size(); ++i) {
     if (i) c.Char(',');

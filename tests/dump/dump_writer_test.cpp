@@ -190,6 +190,17 @@ TEST(DumpWriter, IdsThatNeedEscapingInJson) {
       << json;
 }
 
+TEST(DumpWriter, TitlesAreEscapedForEachFormat) {
+  const std::string description = "Form \x1B]0;x\x07\nnums\tC1 \xC2\x9D\"q\"\nu8\tByte\n";
+  const Bytes file = List("RIFF", "WAVE", {Chunk("nums", Raw("\x01"))});
+  const std::string text = Dump(file, false, description);
+  EXPECT_NE(text.find("(Form \\x1B]0;x\\x07)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("(C1 \\u009D\"q\")\n"), std::string::npos) << text;
+  const std::string json = Dump(file, true, description);
+  EXPECT_NE(json.find("\"title\":\"Form \\u001b]0;x\\u0007\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"title\":\"C1 \\u009d\\\"q\\\"\""), std::string::npos) << json;
+}
+
 TEST(OutBuffer, SinkFailureDropsTheRest) {
   std::string written;
   int calls = 0;
