@@ -78,7 +78,7 @@ current directory, then beside the program.
 
 Options:
   --json      one JSON object per file, one file per line (JSON Lines)
-  --help      print this help and exit
+  -h, --help  print this help and exit
   --version   print the version and exit
   --          end of options: every later argument is a file
 
