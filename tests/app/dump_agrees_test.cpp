@@ -53,6 +53,10 @@ QString CodeAt(const QByteArray& file, qint64 offset) {
   return QString::fromLatin1(file.mid(offset, 4));
 }
 
+bool IsAscii(const QByteArray& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
 const char* const kSamples[] = {"tone.wav",    "clip.avi",     "animated.webp", "still.webp",
                                 "bank.sf2",    "spinner.ani",  "drums.dls",     "colours.pal",
                                 "silence.rmi", "truncated.wav"};
@@ -62,16 +66,9 @@ const char* const kSamples[] = {"tone.wav",    "clip.avi",     "animated.webp", 
 class DumpAgreesTest : public QObject {
   Q_OBJECT
 
- private slots:
-  void windowAndDumpAgree_data() {
-    QTest::addColumn<QString>("sample");
-    for (const char* name : kSamples) QTest::newRow(name) << QString(TAVREL_SAMPLES_DIR) + name;
-  }
-
-  void windowAndDumpAgree() {
-    QFETCH(QString, sample);
+  // Runs the dump on a file and holds its JSON against the window, node by node.
+  static void CompareWithWindow(const QString& sample, bool damaged) {
     const Run run = Dump({"--json", sample});
-    const bool damaged = sample.endsWith("truncated.wav");
     QCOMPARE(run.exitCode, damaged ? 1 : 0);
     QVERIFY(run.out.endsWith("\n"));
     QCOMPARE(run.out.count('\n'), 1);  // one file, one line
@@ -118,18 +115,72 @@ class DumpAgreesTest : public QObject {
       const bool error = text == "Error";
       const bool container = !error && (node["id"] == "RIFF" || node["id"] == "LIST");
       QCOMPARE(node["id"].isNull(), error);
-      if (!error) QCOMPARE(node["id"].toString(), CodeAt(bytes, offset));
       QCOMPARE(node["listType"].isNull(), !container);
+      const QString id = node["id"].toString(), listType = node["listType"].toString();
+      // All four bytes, where the tree's text ends at a zero byte (as display text, four
+      // bytes may be fewer characters).
+      const auto cut = [](const QString& code) { return code.section(QChar(0), 0, 0); };
+      if (!error && !container) QCOMPARE(cut(id), text);
       if (container) {
-        QCOMPARE(node["listType"].toString(), CodeAt(bytes, offset + 8));
-        QCOMPARE(text, node["id"].toString() + "(" + node["listType"].toString() + ")");
+        QCOMPARE(text, id + "(" + (listType.contains(QChar(0)) ? cut(listType) : listType + ")"));
       }
+      // ASCII bytes stand in the JSON as they are in the file.
+      if (!error && IsAscii(bytes.mid(offset, 4))) QCOMPARE(id, CodeAt(bytes, offset));
+      if (container && IsAscii(bytes.mid(offset + 8, 4)))
+        QCOMPARE(listType, CodeAt(bytes, offset + 8));
       const qint64 sizeField = qint64(node["sizeField"].toDouble());
       QCOMPARE(sizeField, qint64(qFromLittleEndian<quint32>(bytes.constData() + offset + 4)));
       const bool listLabels = container || error;  // the "Error" node shows the RIFF header
       QCOMPARE(qint64(node["size"].toDouble()), listLabels ? sizeField - 4 : sizeField);
       QCOMPARE(qint64(node["dataOffset"].toDouble()), offset + (listLabels ? 12 : 8));
     }
+  }
+
+ private slots:
+  void windowAndDumpAgree_data() {
+    QTest::addColumn<QString>("sample");
+    for (const char* name : kSamples) QTest::newRow(name) << QString(TAVREL_SAMPLES_DIR) + name;
+  }
+
+  void windowAndDumpAgree() {
+    QFETCH(QString, sample);
+    CompareWithWindow(sample, sample.endsWith("truncated.wav"));
+  }
+
+  // Files made to reach the corners: sizes below 4 and with the top bit, odd sizes, a
+  // RIFF inside a LIST, ids that are not UTF-8 or hold C1 controls, list types cut by NUL.
+  void craftedFilesAgree_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("damaged");
+    auto add = [](const char* name, const Bytes& file, bool damaged) {
+      QTest::newRow(name) << QByteArray(reinterpret_cast<const char*>(file.data()),
+                                        qsizetype(file.size()))
+                          << damaged;
+    };
+    add("list of size 0", List("RIFF", "WAVE", {Chunk("LIST", {}, 0)}), true);
+    add("list of size 4", List("RIFF", "WAVE", {List("LIST", "INFO", {})}), false);
+    add("odd RIFF size", Cat({Raw("RIFF"), Le32(5), Raw("WAVEx")}), true);
+    add("RIFF inside LIST",
+        List("RIFF", "WAVE", {List("LIST", "outr", {List("RIFF", "innr", {Chunk("leaf", {})})})}),
+        false);
+    add("top-bit leaf size", List("RIFF", "WAVE", {Chunk("big ", {}, 0x80000001u, false)}), true);
+    add("size 0xFFFFFFFF", List("RIFF", "WAVE", {Chunk("full", {}, 0xFFFFFFFFu, false)}), true);
+    add("id not UTF-8 and C1",
+        List("RIFF", "WAVE", {Chunk("\xE9t\x9D\x81", Raw("ab")), Chunk("\xC2\x9D\x1B[", {})}),
+        false);
+    add("list type cut by NUL",
+        List("RIFF", "WAVE", {List("LIST", std::string_view("ab\0\0", 4), {Chunk("kid ", {})})}),
+        false);
+    add("ends inside a header", Cat({List("RIFF", "WAVE", {Chunk("data", Raw("abcd"))}, 30)}),
+        true);
+  }
+
+  void craftedFilesAgree() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
+    TempDir dir;
+    CompareWithWindow(QString::fromStdString(dir.Write("crafted.riff", bytes.toStdString())),
+                      damaged);
   }
 
   void severalFilesGiveOneLineEachInOrder() {
