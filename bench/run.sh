@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds Tavrel in release mode and runs the benchmarks; extra arguments go to
-# Google Benchmark (e.g. --benchmark_filter=Walk). Needs about 25 MB of disk in /tmp
-# besides two sparse files.
+# Builds Tavrel in release mode and runs the benchmarks (the window's, then tavrel-dump's
+# as whole processes); extra arguments go to Google Benchmark (e.g.
+# --benchmark_filter=Walk). Needs about 220 MB of disk in /tmp besides two sparse files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREL_BUILD_TESTS=OFF >/dev/null
-cmake --build build-release --target tavrel_bench
-exec build-release/bench/tavrel_bench "$@"
+cmake --build build-release --target tavrel_bench tavrel_dump_bench
+build-release/bench/tavrel_bench "$@"
+exec build-release/bench/tavrel_dump_bench "$@"

@@ -1,94 +1,95 @@
 #include "dump/dump_writer.h"
 
-#include <cstdio>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "inspector/display_text.h"
+#include "dump/escape.h"
 #include "inspector/node_report.h"
+#include "riff/block_reader.h"
+#include "riff/fourcc.h"
 
 namespace dump {
 namespace {
 
-std::string Escaped(const std::string& text, bool json) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  for (const char ch : text) {
-    const auto c = uint8_t(ch);
-    if (json && (ch == '"' || ch == '\\')) {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, json ? "\\u%04x" : "\\x%02X", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
+// Field reads go through blocks: the dump visits chunks in file order.
+class BufferedSource final : public riff::ByteSource {
+ public:
+  explicit BufferedSource(riff::ByteSource& source) : reader_(source) {}
+  size_t ReadAt(uint64_t offset, void* dst, size_t count) override {
+    return reader_.ReadAt(offset, dst, count);
   }
-  return out;
-}
 
-void WriteJsonNode(std::ostream& out, int32_t depth, const std::string& text,
-                   const inspector::NodeReport& r) {
-  const auto& s = r.summary;
-  out << "{\"depth\":" << depth << ",\"text\":" << JsonString(text)
-      << ",\"offset\":" << JsonString(s.fileOffset)
-      << ",\"listOffset\":" << JsonString(s.listOffset) << ",\"size\":" << JsonString(s.size)
-      << ",\"subchunks\":" << JsonString(s.subchunks) << ",\"title\":" << JsonString(s.title)
-      << ",\"fields\":[";
-  for (size_t i = 0; i < r.fields.size(); ++i) {
-    out << (i ? "," : "") << "{\"name\":" << JsonString(r.fields[i].name)
-        << ",\"value\":" << JsonString(r.fields[i].value.value_or("")) << "}";
+ private:
+  riff::BlockReader reader_;
+};
+
+// Each title as display text escaped for the output, made once: names live in the tables
+// for the whole dump.
+class Titles final {
+ public:
+  explicit Titles(Escape escape) : escape_(escape) {}
+  const std::string* Of(const inspector::ChunkFacts& facts) {
+    if (!facts.titleBytes)
+      return facts.view == inspector::ViewKind::kListSummary ? &unknown_ : &none_;
+    auto [it, added] = titles_.try_emplace(facts.titleBytes->data());
+    if (added) it->second = Escaped(inspector::TitleText(facts), escape_);
+    return &it->second;
   }
-  out << "]}";
-}
 
-void WriteTextNode(std::ostream& out, int32_t depth, const std::string& text,
-                   const inspector::NodeReport& r) {
-  auto prefix = [](int32_t d) {
-    return d > kMaxIndentDepth ? std::to_string(d) + " " : std::string(size_t(d) * 2, ' ');
-  };
-  const auto& s = r.summary;
-  out << prefix(depth) << TerminalSafe(text) << "  File Offset: " << s.fileOffset
-      << "  List Offset: " << s.listOffset << "  Chunk Size: " << s.size
-      << "  Subchunks: " << s.subchunks;
-  if (!s.title.empty()) out << "  (" << TerminalSafe(s.title) << ")";
-  out << '\n';
-  for (const auto& field : r.fields)
-    out << prefix(depth + 1) << TerminalSafe(field.name) << " = "
-        << TerminalSafe(field.value.value_or("")) << '\n';
-}
+ private:
+  Escape escape_;
+  std::unordered_map<const char*, std::string> titles_;
+  const std::string unknown_ = inspector::kUnknownList;
+  const std::string none_;
+};
 
 }  // namespace
 
-std::string JsonString(const std::string& text) {
-  return "\"" + Escaped(text, true) + "\"";
-}
-std::string TerminalSafe(const std::string& text) {
-  return Escaped(text, false);
+void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree& tree,
+                const descriptions::DescriptionTables& tables, const DumpOptions& options) {
+  BufferedSource buffered(source);
+  Titles titles(options.json ? Escape::kJson : Escape::kTerminal);
+  const std::string_view separator =
+      options.json ? std::string_view(".") : std::string_view(options.decimalSeparator);
+  // Nodes are stored in file order, every parent before its subtree, which is the order
+  // the tree shows them in; the open containers above the node at hand give its depth.
+  std::vector<int32_t> ancestors;
+  DumpNode node;
+  node.tree = &tree;
+  for (size_t i = 0; i < tree.size(); ++i) {
+    const auto index = int32_t(i);
+    const riff::ChunkNode& stored = tree.node(index);
+    while (!ancestors.empty() && ancestors.back() != stored.parent) ancestors.pop_back();
+    node.depth = int32_t(ancestors.size());
+    if (riff::IsContainer(stored.id) && !tree.IsError(index)) ancestors.push_back(index);
+
+    node.index = index;
+    node.header = inspector::StoredHeader(buffered, tree, index);
+    const inspector::ChunkFacts facts =
+        inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false);
+    node.facts = &facts;
+    node.title = titles.Of(facts);
+    node.fields.clear();
+    if (facts.view == inspector::ViewKind::kFieldList)
+      node.fields = inspector::DecodeFields(buffered, facts.chunkPos + riff::kHeaderSize, tables,
+                                            *facts.description, facts.chunkSize, separator);
+    if (options.json) {
+      WriteJsonNode(out, node, i == 0);
+    } else {
+      WriteTextNode(out, node);
+    }
+  }
 }
 
 void WriteDump(std::ostream& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                const descriptions::DescriptionTables& tables, const DumpOptions& options) {
-  // Nodes are stored in file order, every parent before its children: one pass gives
-  // each node's depth and the order the tree shows them in.
-  std::vector<int32_t> depth(tree.size(), 0);
-  if (options.json) out << "[";
-  for (size_t i = 0; i < tree.size(); ++i) {
-    const auto index = int32_t(i);
-    const int32_t parent = tree.node(index).parent;
-    depth[i] = parent == riff::kNoParent ? 0 : depth[size_t(parent)] + 1;
-    const auto report =
-        inspector::ReportNode(source, tree, index, tables, false, options.decimalSeparator);
-    const std::string text = inspector::ToDisplayText(tree.Text(index));
-    if (options.json) {
-      out << (i ? ",\n" : "\n");
-      WriteJsonNode(out, depth[i], text, report);
-    } else {
-      WriteTextNode(out, depth[i], text, report);
-    }
-  }
-  if (options.json) out << "\n]\n";
+  OutBuffer buffer([&](std::string_view part) {
+    out.write(part.data(), std::streamsize(part.size()));
+    return bool(out);
+  });
+  WriteNodes(buffer, source, tree, tables, options);
+  buffer.Flush();
 }
 
 }  // namespace dump

@@ -1,11 +1,13 @@
-// The chunk tree of a walked file as text or JSON: for each node what the window shows
-// when it is selected with Hex View off.
+// The chunk tree of a walked file as text lines or JSON: for each node what the window
+// shows when it is selected with Hex View off.
 #pragma once
 
 #include <ostream>
 #include <string>
 
 #include "descriptions/description_tables.h"
+#include "dump/node_format.h"
+#include "dump/out_buffer.h"
 #include "riff/byte_source.h"
 #include "riff/chunk_tree.h"
 
@@ -13,20 +15,19 @@ namespace dump {
 
 struct DumpOptions {
   bool json = false;
+  // The decimal separator of float values in text output, the user's as in the window.
+  // JSON always has ".".
   std::string decimalSeparator = ".";
 };
 
-// Nodes deeper than this are written with their depth as a number instead of indentation,
-// so that the output stays linear in the number of nodes.
-inline constexpr int32_t kMaxIndentDepth = 64;
+// Writes every node in the order the tree shows them: one line per node and one per
+// field in text, or the node objects of a JSON array, comma-separated, without the
+// brackets. Labels come from the headers the walk stored; fields are read from `source`.
+void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree& tree,
+                const descriptions::DescriptionTables& tables, const DumpOptions& options);
 
+// The same into a stream.
 void WriteDump(std::ostream& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                const descriptions::DescriptionTables& tables, const DumpOptions& options);
-
-// A JSON string literal of a UTF-8 text.
-std::string JsonString(const std::string& text);
-// A text for a terminal: control characters written as \xNN, so that bytes from a file
-// cannot drive the terminal.
-std::string TerminalSafe(const std::string& text);
 
 }  // namespace dump

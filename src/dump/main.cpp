@@ -1,22 +1,19 @@
-// tavrel-dump: prints the chunk tree of a RIFF file with what the viewer shows per node.
+// tavrel-dump: prints the chunk trees of RIFF files with what the viewer shows per node.
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <iostream>
 #include <string>
+#include <vector>
 
 #include "descriptions/data_dirs.h"
-#include "dump/dump_writer.h"
+#include "dump/command_line.h"
+#include "dump/dump_run.h"
 #include "inspector/open_riff.h"
+#include "version.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: tavrel-dump [--json] FILE\n"
-    "Prints the chunk tree of a RIFF file: one line per chunk with its file offset, list\n"
-    "offset, size and subchunk count, and the decoded fields of described chunks.\n"
-    "--json prints the same as one JSON array.\n";
 
 // The program's data folder, where descriptions are shipped: share/tavrel when installed,
 // the program's own folder in the build tree.
@@ -24,49 +21,63 @@ std::string ProgramDir() {
   return descriptions::DataDirOf(descriptions::RunningProgramDir());
 }
 
+// Writes all of `text` to a descriptor; the error number of a failure, 0 on success.
+int WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    text.remove_prefix(size_t(n));
+  }
+  return 0;
+}
+
+void ErrorLine(std::string_view line) {
+  WriteAll(STDERR_FILENO, std::string(line) + "\n");
+}
+
+// The user's decimal separator, as the window takes it from the locale.
+std::string LocaleDecimalSeparator() {
+  std::setlocale(LC_NUMERIC, "");
+  std::string separator = std::localeconv()->decimal_point;
+  std::setlocale(LC_NUMERIC, "C");
+  return separator.empty() ? "." : separator;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const dump::CommandLine line =
+      dump::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (!line.error.empty()) {
+    ErrorLine(std::string(dump::kProgramName) + ": " + line.error);
+    ErrorLine(dump::kUsageHint);
+    return dump::kExitRefused;
+  }
+  if (line.help || line.version) {
+    const std::string text = line.help
+                                 ? std::string(dump::kHelpText)
+                                 : std::string(dump::kProgramName) + " " + kTavrelVersion + "\n";
+    return WriteAll(STDOUT_FILENO, text) == 0 ? dump::kExitOk : dump::kExitRefused;
+  }
+
   dump::DumpOptions options;
-  std::string file;
-  bool haveFile = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--json") {
-      options.json = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (!haveFile && (arg.empty() || arg[0] != '-' || arg == "-")) {
-      file = arg;
-      haveFile = true;
-    } else {
-      std::cerr << kUsage;
-      return 2;
-    }
-  }
-  if (!haveFile) {
-    std::cerr << kUsage;
-    return 2;
-  }
+  options.json = line.json;
+  options.decimalSeparator = LocaleDecimalSeparator();
 
-  std::setlocale(LC_NUMERIC, "");
-  options.decimalSeparator = std::localeconv()->decimal_point;
-  std::setlocale(LC_NUMERIC, "C");
-
-  descriptions::DescriptionTables tables;
-  inspector::OpenedRiff opened =
-      inspector::OpenRiff(file, ProgramDir(), tables, descriptions::UserDescriptionDir());
-  if (opened.outcome != inspector::OpenOutcome::kShown) {
-    // A file under eight bytes has no message in the window; here it is not a RIFF file.
-    const std::string_view text = opened.outcome == inspector::OpenOutcome::kTooShort
-                                      ? riff::kNotRiffFile
-                                      : inspector::OutcomeText(opened.outcome);
-    std::cerr << text << '\n';
-    return 2;
+  // A closed pipe ends the process quietly by its signal; where the signal is ignored,
+  // the failed write ends the run just as quietly.
+  int writeError = 0;
+  dump::OutBuffer out([&](std::string_view bytes) {
+    writeError = WriteAll(STDOUT_FILENO, bytes);
+    return writeError == 0;
+  });
+  const int status = dump::DumpFiles(line.files, options, ProgramDir(),
+                                     descriptions::UserDescriptionDir(), out, ErrorLine);
+  if (out.failed()) {
+    if (writeError != EPIPE)
+      ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
+    return dump::kExitRefused;
   }
-  std::ios::sync_with_stdio(false);
-  dump::WriteDump(std::cout, *opened.file, opened.tree, tables, options);
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return status;
 }

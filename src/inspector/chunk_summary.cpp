@@ -5,40 +5,70 @@
 
 namespace inspector {
 
+HeaderFields ReadHeader(riff::ByteSource& source, uint64_t offset) {
+  uint8_t header[riff::kListHeaderSize] = {};
+  source.ReadAt(offset, header, riff::kHeaderSize);
+  HeaderFields h;
+  h.id = riff::ReadLe32(header);
+  h.size = riff::ReadLe32(header + 4);
+  if (riff::IsContainer(h.id) && source.ReadAt(offset + riff::kHeaderSize, header + 8, 4) == 4)
+    h.listType = riff::ReadLe32(header + 8);
+  return h;
+}
+
+ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
+                   const descriptions::DescriptionTables& tables, bool hexView) {
+  ChunkFacts f;
+  f.chunkPos = node.offset;
+  f.id = header.id;
+  f.chunkSize = header.size;
+  f.labels.fileOffset = node.offset;
+  if (node.parentOffset)
+    f.labels.listOffset =
+        int64_t(node.offset) - int64_t(*node.parentOffset) - int64_t(riff::kListHeaderSize);
+
+  if (riff::IsContainer(header.id)) {
+    f.view = ViewKind::kListSummary;
+    f.labels.size = int64_t(header.size) - 4;
+    f.labels.subchunks = node.childCount;
+    // A list type that cannot be read in full was never registered: "unknown".
+    if (header.listType) f.titleBytes = tables.ListName(riff::LowerListType(*header.listType));
+    return f;
+  }
+
+  f.labels.size = int64_t(header.size);
+  f.description = hexView ? nullptr : tables.FindChunkDef(header.id);
+  if (f.description) {
+    f.view = ViewKind::kFieldList;
+    f.titleBytes = tables.TextAt(f.description->nameOfs);
+  }
+  return f;
+}
+
+std::string TitleText(const ChunkFacts& facts) {
+  if (facts.titleBytes) return ToDisplayText(*facts.titleBytes);
+  return facts.view == ViewKind::kListSummary ? kUnknownList : "";
+}
+
+std::string LabelText(std::optional<int64_t> value) {
+  return value ? std::to_string(*value) : kNotApplicable;
+}
+
 ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
                        const descriptions::DescriptionTables& tables, bool hexView) {
+  const ChunkFacts f = Examine(ReadHeader(source, node.offset), node, tables, hexView);
   ChunkSummary s;
-  uint8_t header[riff::kListHeaderSize] = {};
-  source.ReadAt(node.offset, header, riff::kHeaderSize);
-  s.chunkPos = node.offset;
-  s.id = riff::ReadLe32(header);
-  s.chunkSize = riff::ReadLe32(header + 4);
-
-  s.fileOffset = std::to_string(node.offset);
-  s.listOffset = node.parentOffset
-                     ? std::to_string(int64_t(node.offset) - int64_t(*node.parentOffset) -
-                                      int64_t(riff::kListHeaderSize))
-                     : kNotApplicable;
-
-  if (riff::IsContainer(s.id)) {
-    s.view = ViewKind::kListSummary;
-    s.size = std::to_string(int64_t(s.chunkSize) - 4);
-    s.subchunks = std::to_string(node.childCount);
-    // A list type that cannot be read in full was never registered: "unknown".
-    const bool haveType = source.ReadAt(node.offset + riff::kHeaderSize, header + 8, 4) == 4;
-    const auto name =
-        haveType ? tables.ListName(riff::LowerListType(riff::ReadLe32(header + 8))) : std::nullopt;
-    s.title = name ? ToDisplayText(*name) : kUnknownList;
-    return s;
-  }
-
-  s.size = std::to_string(s.chunkSize);
-  s.subchunks = kNotApplicable;
-  s.description = hexView ? nullptr : tables.FindChunkDef(s.id);
-  if (s.description) {
-    s.view = ViewKind::kFieldList;
-    s.title = ToDisplayText(tables.TextAt(s.description->nameOfs));
-  }
+  s.chunkPos = f.chunkPos;
+  s.chunkSize = f.chunkSize;
+  s.id = f.id;
+  s.values = f.labels;
+  s.fileOffset = std::to_string(f.labels.fileOffset);
+  s.listOffset = LabelText(f.labels.listOffset);
+  s.size = std::to_string(f.labels.size);
+  s.subchunks = f.labels.subchunks ? std::to_string(*f.labels.subchunks) : kNotApplicable;
+  s.view = f.view;
+  s.title = TitleText(f);
+  s.description = f.description;
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "descriptions/description_tables.h"
 #include "riff/byte_source.h"
@@ -19,10 +20,39 @@ struct NodeInfo {
   uint32_t childCount = 0;
 };
 
+// A chunk's header, as read back from the file or as the walk stored it.
+struct HeaderFields {
+  uint32_t id = 0;
+  uint32_t size = 0;                 // as stored
+  std::optional<uint32_t> listType;  // as stored; none when it could not be read
+};
+
+// The numbers behind the value labels; none where a label reads "n/a".
+struct LabelValues {
+  uint64_t fileOffset = 0;
+  std::optional<int64_t> listOffset;
+  int64_t size = 0;  // a list's size field less its list type
+  std::optional<uint32_t> subchunks;
+};
+
+// What a node shows, before any text is made.
+struct ChunkFacts {
+  uint64_t chunkPos = 0;   // the header's offset
+  uint32_t chunkSize = 0;  // the size field as stored
+  uint32_t id = 0;
+  LabelValues labels;
+  ViewKind view = ViewKind::kHexDump;
+  // The name in the tables that heads the list: the list type's or the chunk's. None
+  // for a list whose type has no named description ("unknown") and for the dump.
+  std::optional<std::string_view> titleBytes;
+  const descriptions::ChunkDef* description = nullptr;  // for kFieldList
+};
+
 struct ChunkSummary {
   uint64_t chunkPos = 0;   // the header's offset
   uint32_t chunkSize = 0;  // the size field as stored
   uint32_t id = 0;
+  LabelValues values;
   std::string fileOffset, listOffset, size, subchunks;  // the value labels
   ViewKind view = ViewKind::kHexDump;
   std::string title;  // first column's header of the list (display text)
@@ -32,9 +62,24 @@ struct ChunkSummary {
 inline constexpr const char* kNotApplicable = "n/a";
 inline constexpr const char* kUnknownList = "unknown";
 
+// Decides what a node with this header shows; reads nothing.
+ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
+                   const descriptions::DescriptionTables& tables, bool hexView);
+
+// The header of the list that shows the chunk (display text); empty for the dump.
+std::string TitleText(const ChunkFacts& facts);
+
+// A label's text: signed decimal, or "n/a" for none.
+std::string LabelText(std::optional<int64_t> value);
+
 // Reads the node's header (and list type) from `source` and decides what it shows.
 // Bytes that can no longer be read count as zero.
 ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
                        const descriptions::DescriptionTables& tables, bool hexView);
+
+// The node's header as it stands in `source`: the window reads it afresh at every
+// selection. Bytes that can no longer be read count as zero; a list type that cannot be
+// read in full is none.
+HeaderFields ReadHeader(riff::ByteSource& source, uint64_t offset);
 
 }  // namespace inspector

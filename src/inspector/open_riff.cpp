@@ -12,8 +12,14 @@ std::string DirectoryOf(const std::string& path) {
 
 OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
                     descriptions::DescriptionTables& tables, const std::string& userDir) {
+  return OpenRiff(riff::FileSource::Open(path), DirectoryOf(path), appDir, tables, userDir);
+}
+
+OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                    const std::string& appDir, descriptions::DescriptionTables& tables,
+                    const std::string& userDir) {
   OpenedRiff opened;
-  opened.file = riff::FileSource::Open(path);
+  opened.file = std::move(file);
   if (!opened.file) {
     opened.outcome = OpenOutcome::kCannotOpen;
     return opened;
@@ -37,7 +43,7 @@ OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
     return opened;
   }
   opened.outcome = OpenOutcome::kShown;
-  opened.fileDir = DirectoryOf(path);
+  opened.fileDir = fileDir;
   const descriptions::LookupDirs dirs{opened.fileDir, appDir, userDir};
   const riff::WalkResult walked = riff::ParseChunks(
       *opened.file, 0, riff::TopLevelLength(header.size), opened.tree,

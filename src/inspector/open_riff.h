@@ -34,6 +34,12 @@ struct OpenedRiff {
 OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
                     descriptions::DescriptionTables& tables, const std::string& userDir = {});
 
+// The same for a file already open (null: it could not be opened), whose descriptions are
+// looked up in `fileDir`, then in `userDir` (skipped when empty), then in `appDir`.
+OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                    const std::string& appDir, descriptions::DescriptionTables& tables,
+                    const std::string& userDir = {});
+
 // The text a user sees for an outcome; empty for kShown and kTooShort.
 std::string_view OutcomeText(OpenOutcome outcome);
 

@@ -12,6 +12,10 @@ namespace riff {
 std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
   // O_NONBLOCK keeps a FIFO from hanging the open; only regular files are shown.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  return Adopt(fd);
+}
+
+std::unique_ptr<FileSource> FileSource::Adopt(int fd) {
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -12,6 +12,9 @@ class FileSource final : public ByteSource {
  public:
   // Opens `path` for reading; null when it cannot be opened or is not a regular file.
   static std::unique_ptr<FileSource> Open(const std::string& path);
+  // Takes over an open descriptor; null (and the descriptor closed) when it is not a
+  // regular file.
+  static std::unique_ptr<FileSource> Adopt(int fd);
 
   ~FileSource() override;
   FileSource(const FileSource&) = delete;

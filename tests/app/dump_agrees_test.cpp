@@ -1,5 +1,6 @@
 // tavrel-dump and the window side by side: for every node of every sample, the dump's JSON
-// holds exactly the labels, title and field items the window shows; and its exit status.
+// holds exactly the labels, title and field items the window shows, the numbers as numbers
+// and null where a label reads "n/a"; refused files carry the window's box text.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,25 +41,48 @@ void Collect(const QAbstractItemModel* model, const QModelIndex& parent, QList<Q
   }
 }
 
+// A label's text from the JSON value the dump gives for it: a number, or null for "n/a".
+QString LabelOf(const QJsonValue& value) {
+  if (value.isNull()) return "n/a";
+  if (!value.isDouble()) return "<not a number>";
+  return QString::number(qint64(value.toDouble()));
+}
+
+// The four bytes at `offset` of a file as text, as the dump gives a chunk id.
+QString CodeAt(const QByteArray& file, qint64 offset) {
+  return QString::fromLatin1(file.mid(offset, 4));
+}
+
+bool IsAscii(const QByteArray& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+const char* const kSamples[] = {"tone.wav",    "clip.avi",     "animated.webp", "still.webp",
+                                "bank.sf2",    "spinner.ani",  "drums.dls",     "colours.pal",
+                                "silence.rmi", "truncated.wav"};
+
 }  // namespace
 
 class DumpAgreesTest : public QObject {
   Q_OBJECT
 
- private slots:
-  void windowAndDumpAgree_data() {
-    QTest::addColumn<QString>("sample");
-    for (const char* name :
-         {"tone.wav", "clip.avi", "animated.webp", "still.webp", "bank.sf2", "spinner.ani",
-          "drums.dls", "colours.pal", "silence.rmi", "truncated.wav"})
-      QTest::newRow(name) << QString(TAVREL_SAMPLES_DIR) + name;
-  }
-
-  void windowAndDumpAgree() {
-    QFETCH(QString, sample);
+  // Runs the dump on a file and holds its JSON against the window, node by node.
+  static void CompareWithWindow(const QString& sample, bool damaged) {
     const Run run = Dump({"--json", sample});
-    QCOMPARE(run.exitCode, 0);
-    const QJsonArray nodes = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(run.exitCode, damaged ? 1 : 0);
+    QVERIFY(run.out.endsWith("\n"));
+    QCOMPARE(run.out.count('\n'), 1);  // one file, one line
+    QJsonParseError parseError;
+    const QJsonObject record = QJsonDocument::fromJson(run.out, &parseError).object();
+    QCOMPARE(parseError.error, QJsonParseError::NoError);
+    QCOMPARE(record["file"].toString(), sample);
+    QCOMPARE(record["status"].toString(), QString(damaged ? "damaged" : "ok"));
+    QCOMPARE(record["error"].isNull(), !damaged);
+    const QJsonArray nodes = record["nodes"].toArray();
+
+    QFile file(sample);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
 
     TFrmMain frm;
     frm.show();
@@ -71,11 +95,12 @@ class DumpAgreesTest : public QObject {
     for (int i = 0; i < shown.size(); ++i) {
       const QJsonObject node = nodes[i].toObject();
       Select(frm, shown[i]);
-      QCOMPARE(node["text"].toString(), shown[i].data().toString());
-      QCOMPARE(node["offset"].toString(), frm.lblFOfs->text());
-      QCOMPARE(node["listOffset"].toString(), frm.lblCOfs->text());
-      QCOMPARE(node["size"].toString(), frm.lblSize->text());
-      QCOMPARE(node["subchunks"].toString(), frm.lblSub->text());
+      const QString text = shown[i].data().toString();
+      QCOMPARE(node["text"].toString(), text);
+      QCOMPARE(LabelOf(node["offset"]), frm.lblFOfs->text());
+      QCOMPARE(LabelOf(node["listOffset"]), frm.lblCOfs->text());
+      QCOMPARE(LabelOf(node["size"]), frm.lblSize->text());
+      QCOMPARE(LabelOf(node["subchunks"]), frm.lblSub->text());
       const bool list = !frm.chkView->isHidden();
       QCOMPARE(node["title"].toString(), list ? frm.chkView->headerItem()->text(0) : QString());
       const QJsonArray fields = node["fields"].toArray();
@@ -84,37 +109,134 @@ class DumpAgreesTest : public QObject {
         QCOMPARE(fields[f].toObject()["name"].toString(), frm.chkView->topLevelItem(f)->text(0));
         QCOMPARE(fields[f].toObject()["value"].toString(), frm.chkView->topLevelItem(f)->text(1));
       }
+
+      // The keys the window has no label for, against the file's bytes.
+      const qint64 offset = qint64(node["offset"].toDouble());
+      const bool error = text == "Error";
+      const bool container = !error && (node["id"] == "RIFF" || node["id"] == "LIST");
+      QCOMPARE(node["id"].isNull(), error);
+      QCOMPARE(node["listType"].isNull(), !container);
+      const QString id = node["id"].toString(), listType = node["listType"].toString();
+      // All four bytes, where the tree's text ends at a zero byte (as display text, four
+      // bytes may be fewer characters).
+      const auto cut = [](const QString& code) { return code.section(QChar(0), 0, 0); };
+      if (!error && !container) QCOMPARE(cut(id), text);
+      if (container) {
+        QCOMPARE(text, id + "(" + (listType.contains(QChar(0)) ? cut(listType) : listType + ")"));
+      }
+      // ASCII bytes stand in the JSON as they are in the file.
+      if (!error && IsAscii(bytes.mid(offset, 4))) QCOMPARE(id, CodeAt(bytes, offset));
+      if (container && IsAscii(bytes.mid(offset + 8, 4)))
+        QCOMPARE(listType, CodeAt(bytes, offset + 8));
+      const qint64 sizeField = qint64(node["sizeField"].toDouble());
+      QCOMPARE(sizeField, qint64(qFromLittleEndian<quint32>(bytes.constData() + offset + 4)));
+      const bool listLabels = container || error;  // the "Error" node shows the RIFF header
+      QCOMPARE(qint64(node["size"].toDouble()), listLabels ? sizeField - 4 : sizeField);
+      QCOMPARE(qint64(node["dataOffset"].toDouble()), offset + (listLabels ? 12 : 8));
     }
   }
 
-  void refusedFilesExitWithTheWindowsText_data() {
+ private slots:
+  void windowAndDumpAgree_data() {
+    QTest::addColumn<QString>("sample");
+    for (const char* name : kSamples) QTest::newRow(name) << QString(TAVREL_SAMPLES_DIR) + name;
+  }
+
+  void windowAndDumpAgree() {
+    QFETCH(QString, sample);
+    CompareWithWindow(sample, sample.endsWith("truncated.wav"));
+  }
+
+  // Files made to reach the corners: sizes below 4 and with the top bit, odd sizes, a
+  // RIFF inside a LIST, ids that are not UTF-8 or hold C1 controls, list types cut by NUL.
+  void craftedFilesAgree_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("rifx") << QByteArray("RIFX\4\0\0\0WAVE", 12)
-                          << "Big endian files are not supported";
-    QTest::newRow("not riff") << QByteArray("LIST\4\0\0\0INFO", 12) << "Not a RIFF file";
-    QTest::newRow("short") << QByteArray("RIF") << "Not a RIFF file";
+    QTest::addColumn<bool>("damaged");
+    auto add = [](const char* name, const Bytes& file, bool damaged) {
+      QTest::newRow(name) << QByteArray(reinterpret_cast<const char*>(file.data()),
+                                        qsizetype(file.size()))
+                          << damaged;
+    };
+    add("list of size 0", List("RIFF", "WAVE", {Chunk("LIST", {}, 0)}), true);
+    add("list of size 4", List("RIFF", "WAVE", {List("LIST", "INFO", {})}), false);
+    add("odd RIFF size", Cat({Raw("RIFF"), Le32(5), Raw("WAVEx")}), true);
+    add("RIFF inside LIST",
+        List("RIFF", "WAVE", {List("LIST", "outr", {List("RIFF", "innr", {Chunk("leaf", {})})})}),
+        false);
+    add("top-bit leaf size", List("RIFF", "WAVE", {Chunk("big ", {}, 0x80000001u, false)}), true);
+    add("size 0xFFFFFFFF", List("RIFF", "WAVE", {Chunk("full", {}, 0xFFFFFFFFu, false)}), true);
+    add("id not UTF-8 and C1",
+        List("RIFF", "WAVE", {Chunk("\xE9t\x9D\x81", Raw("ab")), Chunk("\xC2\x9D\x1B[", {})}),
+        false);
+    add("list type cut by NUL",
+        List("RIFF", "WAVE", {List("LIST", std::string_view("ab\0\0", 4), {Chunk("kid ", {})})}),
+        false);
+    add("ends inside a header", Cat({List("RIFF", "WAVE", {Chunk("data", Raw("abcd"))}, 30)}),
+        true);
   }
 
-  void refusedFilesExitWithTheWindowsText() {
+  void craftedFilesAgree() {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, message);
+    QFETCH(bool, damaged);
     TempDir dir;
-    const Run run = Dump({QString::fromStdString(dir.Write("bad", bytes.toStdString()))});
-    QCOMPARE(run.exitCode, 2);
-    QCOMPARE(QString::fromUtf8(run.err).trimmed(), message);
-    QVERIFY(run.out.isEmpty());
+    CompareWithWindow(QString::fromStdString(dir.Write("crafted.riff", bytes.toStdString())),
+                      damaged);
   }
 
-  void missingFileAndUsage() {
-    Run run = Dump({"/nonexistent/file.wav"});
+  void severalFilesGiveOneLineEachInOrder() {
+    QStringList args{"--json"};
+    for (const char* name : kSamples) args << QString(TAVREL_SAMPLES_DIR) + name;
+    const Run run = Dump(args);
+    QCOMPARE(run.exitCode, 1);  // truncated.wav is damaged
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), int(std::size(kSamples)) + 1);
+    QVERIFY(lines.last().isEmpty());
+    for (int i = 0; i < int(std::size(kSamples)); ++i) {
+      const QJsonObject record = QJsonDocument::fromJson(lines[i]).object();
+      QCOMPARE(record["file"].toString(), args[i + 1]);
+      // The same line as a run of its own.
+      QCOMPARE(lines[i] + "\n", Dump({"--json", args[i + 1]}).out);
+    }
+    QCOMPARE(QString::fromUtf8(run.err),
+             "tavrel-dump: " + args.last() + ": The chunk structure is damaged\n");
+  }
+
+  void refusedFilesCarryTheWindowsText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("rifx") << QByteArray("RIFX\4\0\0\0WAVE", 12);
+    QTest::newRow("not riff") << QByteArray("LIST\4\0\0\0INFO", 12);
+    QTest::newRow("missing") << QByteArray();  // no file is written
+  }
+
+  void refusedFilesCarryTheWindowsText() {
+    QFETCH(QByteArray, bytes);
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.dir()) + "bad";
+    if (!bytes.isEmpty()) dir.Write("bad", bytes.toStdString());
+    TFrmMain frm;
+    frm.show();
+    const SeenBox box = CatchBox([&] { frm.OpenFile(path); });
+    QVERIFY(box.shown);
+
+    const Run run = Dump({"--json", path});
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(QString::fromUtf8(run.err).trimmed(), QString("Error opening file"));
-    run = Dump({});
+    const QJsonObject record = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(record["status"].toString(), QString("refused"));
+    QCOMPARE(record["error"].toString(), box.text);
+    QCOMPARE(record["nodes"].toArray().size(), 0);
+    QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": " + box.text + "\n");
+  }
+
+  void shortFileIsRefusedWithoutABoxInTheWindow() {
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.Write("short", std::string("RIF")));
+    TFrmMain frm;
+    frm.show();
+    QVERIFY(!CatchBox([&] { frm.OpenFile(path); }).shown);
+    const Run run = Dump({path});
     QCOMPARE(run.exitCode, 2);
-    QVERIFY(run.err.startsWith("usage: tavrel-dump"));
-    run = Dump({"--help"});
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": File too short\n");
   }
 
   void plainTextMatchesTheGoldenFile() {

@@ -1,0 +1,27 @@
+// tavrel-dump's command line: its options, in one table, and its files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dump {
+
+struct CommandLine {
+  bool json = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;  // "-" is standard input
+  std::string error;               // a usage error, to follow "tavrel-dump: "
+};
+
+// Reads the arguments after the program's name. Options come before "--" (which ends
+// them); "--help" and "--version" end the reading at once, as the first usage error does.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+inline constexpr std::string_view kProgramName = "tavrel-dump";
+inline constexpr std::string_view kUsageHint = "Try 'tavrel-dump --help' for more information.";
+// The full help: usage, options, output formats and exit statuses.
+extern const std::string_view kHelpText;
+
+}  // namespace dump

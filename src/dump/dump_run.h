@@ -1,0 +1,35 @@
+// One run of tavrel-dump over its files: each opened as the window opens it, dumped in
+// the chosen format, its failure reported, and the run's exit status.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dump/dump_writer.h"
+#include "dump/out_buffer.h"
+
+namespace dump {
+
+enum ExitStatus : int {
+  kExitOk = 0,       // every file walked whole
+  kExitDamaged = 1,  // some file ended in an "Error" node
+  kExitRefused = 2,  // some file could not be shown, or the command line was wrong
+};
+
+// Receives one line for standard error, without its newline.
+using ErrorLine = std::function<void(std::string_view)>;
+
+// Dumps `files` in order into `out`, flushing it after each file. Descriptions are looked
+// up beside each file (standard input's in the current directory), then in `userDir` (skipped
+// when empty), then in `appDir`. Stops early
+// when the output fails. Returns the highest exit status of the files.
+int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
+              const std::string& appDir, const std::string& userDir, OutBuffer& out,
+              const ErrorLine& error);
+
+inline constexpr std::string_view kFileTooShort = "File too short";
+inline constexpr std::string_view kDamaged = "The chunk structure is damaged";
+
+}  // namespace dump

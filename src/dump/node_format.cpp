@@ -1,0 +1,216 @@
+#include "dump/node_format.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "dump/escape.h"
+#include "inspector/display_text.h"
+#include "riff/fourcc.h"
+
+namespace dump {
+namespace {
+
+// Writes straight into room reserved in the buffer, so that the fixed parts of a line
+// cost no bookkeeping per piece; texts of any length go through the buffer's own road.
+class Cursor final {
+ public:
+  explicit Cursor(OutBuffer& out) : out_(out), p_(out.Reserve(kRoom)) {}
+  ~Cursor() { out_.Commit(p_); }
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  template <size_t N>
+  void Lit(const char (&text)[N]) {
+    std::memcpy(p_, text, N - 1);
+    p_ += N - 1;
+  }
+  template <typename Integer>
+  void Num(Integer value) {
+    p_ = std::to_chars(p_, p_ + kNumberRoom, value).ptr;
+  }
+  void Char(char c) { *p_++ = c; }
+  void Code(uint32_t code) {
+    for (int i = 0; i < 4; ++i) *p_++ = char(code >> (8 * i));
+  }
+  void Spaces(size_t count) {
+    std::memset(p_, ' ', count);
+    p_ += count;
+  }
+  // A text escaped already.
+  void Raw(std::string_view text) {
+    out_.Commit(p_);
+    out_.Append(text);
+    p_ = out_.Reserve(kRoom);
+  }
+  void Escaped(std::string_view text, Escape escape) {
+    out_.Commit(p_);
+    AppendEscaped(out_, text, escape);
+    p_ = out_.Reserve(kRoom);
+  }
+  // A fresh stretch of room, before a part whose size is not bounded by the last one.
+  void Refresh() {
+    out_.Commit(p_);
+    p_ = out_.Reserve(kRoom);
+  }
+
+ private:
+  // Room enough for the fixed part of any node line (JSON's is under 300 bytes) and for
+  // a field line's indentation; within OutBuffer::kMinCapacity.
+  static constexpr size_t kRoom = 512;
+  static constexpr size_t kNumberRoom = 24;
+  OutBuffer& out_;
+  char* p_;
+};
+
+// Four printable ASCII bytes that neither format escapes: written as they stand, the
+// same as their display text.
+bool Plain(uint32_t code) {
+  for (int i = 0; i < 4; ++i) {
+    const auto c = uint8_t(code >> (8 * i));
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// The four bytes of a code as display text, none cut off.
+std::string CodeText(uint32_t code) {
+  const char bytes[4] = {char(code), char(code >> 8), char(code >> 16), char(code >> 24)};
+  return inspector::ToDisplayText(std::string_view(bytes, 4));
+}
+
+// The node's text in the tree ("RIFF(WAVE)", "fmt ", "Error"), escaped.
+void NodeText(Cursor& c, const DumpNode& node, Escape escape) {
+  const inspector::HeaderFields& h = node.header;
+  if (!node.IsError() && Plain(h.id) && (!h.listType || Plain(*h.listType))) {
+    c.Code(h.id);
+    if (h.listType) {
+      c.Char('(');
+      c.Code(*h.listType);
+      c.Char(')');
+    }
+    return;
+  }
+  c.Escaped(inspector::ToDisplayText(node.tree->Text(node.index)), escape);
+}
+
+void JsonText(Cursor& c, std::string_view text) {
+  c.Char('"');
+  c.Escaped(text, Escape::kJson);
+  c.Char('"');
+}
+
+void JsonCode(Cursor& c, const std::optional<uint32_t>& code) {
+  if (!code) {
+    c.Lit("null");
+  } else if (Plain(*code)) {
+    c.Char('"');
+    c.Code(*code);
+    c.Char('"');
+  } else {
+    JsonText(c, CodeText(*code));
+  }
+}
+
+template <typename Integer>
+void JsonNumber(Cursor& c, const std::optional<Integer>& value) {
+  if (value) {
+    c.Num(*value);
+  } else {
+    c.Lit("null");
+  }
+}
+
+template <typename Integer>
+void Label(Cursor& c, const std::optional<Integer>& value) {
+  if (value) {
+    c.Num(*value);
+  } else {
+    c.Lit("n/a");
+  }
+}
+
+void Indent(Cursor& c, int32_t depth) {
+  if (depth > kMaxIndentDepth) {
+    c.Num(depth);
+    c.Char(' ');
+  } else {
+    c.Spaces(size_t(depth) * 2);
+  }
+}
+
+}  // namespace
+
+void WriteTextNode(OutBuffer& out, const DumpNode& node) {
+  const inspector::LabelValues& v = node.facts->labels;
+  Cursor c(out);
+  Indent(c, node.depth);
+  NodeText(c, node, Escape::kTerminal);
+  c.Lit("  File Offset: ");
+  c.Num(v.fileOffset);
+  c.Lit("  List Offset: ");
+  Label(c, v.listOffset);
+  c.Lit("  Chunk Size: ");
+  c.Num(v.size);
+  c.Lit("  Subchunks: ");
+  Label(c, v.subchunks);
+  if (!node.title->empty()) {
+    c.Lit("  (");
+    c.Raw(*node.title);
+    c.Char(')');
+  }
+  c.Char('\n');
+  for (const auto& field : node.fields) {
+    c.Refresh();
+    Indent(c, node.depth + 1);
+    c.Escaped(field.name, Escape::kTerminal);
+    c.Lit(" = ");
+    if (field.value) c.Escaped(*field.value, Escape::kTerminal);
+    c.Char('\n');
+  }
+}
+
+void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
+  const inspector::ChunkFacts& f = *node.facts;
+  const inspector::LabelValues& v = f.labels;
+  Cursor c(out);
+  if (!first) c.Char(',');
+  c.Lit("{\"depth\":");
+  c.Num(node.depth);
+  c.Lit(",\"text\":\"");
+  NodeText(c, node, Escape::kJson);
+  c.Lit("\",\"id\":");
+  JsonCode(c, node.IsError() ? std::nullopt : std::optional(node.header.id));
+  c.Lit(",\"listType\":");
+  JsonCode(c, node.IsError() ? std::nullopt : node.header.listType);
+  c.Lit(",\"offset\":");
+  c.Num(v.fileOffset);
+  c.Lit(",\"listOffset\":");
+  JsonNumber(c, v.listOffset);
+  c.Lit(",\"size\":");
+  c.Num(v.size);
+  c.Lit(",\"subchunks\":");
+  JsonNumber(c, v.subchunks);
+  c.Lit(",\"sizeField\":");
+  c.Num(f.chunkSize);
+  c.Lit(",\"dataOffset\":");
+  c.Num(f.chunkPos + (riff::IsContainer(f.id) ? riff::kListHeaderSize : riff::kHeaderSize));
+  c.Lit(",\"title\":\"");
+  c.Raw(*node.title);
+  c.Char('"');
+  c.Lit(",\"fields\":[");
+  for (size_t i = 0; i < node.fields.size(); ++i) {
+    if (i) c.Char(',');
+    c.Lit("{\"name\":");
+    JsonText(c, node.fields[i].name);
+    c.Lit(",\"value\":");
+    if (node.fields[i].value) {
+      JsonText(c, *node.fields[i].value);
+    } else {
+      c.Lit("null");
+    }
+    c.Char('}');
+  }
+  c.Lit("]}");
+}
+
+}  // namespace dump

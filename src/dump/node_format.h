@@ -1,0 +1,37 @@
+// One node of the dump as a text line (with its field lines) or as a JSON object.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dump/out_buffer.h"
+#include "inspector/chunk_summary.h"
+#include "inspector/field_decoder.h"
+#include "riff/chunk_tree.h"
+
+namespace dump {
+
+// Nodes deeper than this are written with their depth as a number instead of indentation,
+// so that the output stays linear in the number of nodes.
+inline constexpr int32_t kMaxIndentDepth = 64;
+
+struct DumpNode {
+  const riff::ChunkTree* tree = nullptr;
+  int32_t index = 0;
+  int32_t depth = 0;
+  inspector::HeaderFields header;  // as the walk stored it
+  const inspector::ChunkFacts* facts = nullptr;
+  const std::string* title = nullptr;  // display text, escaped for the format written
+  std::vector<inspector::FieldItem> fields;
+
+  bool IsError() const { return tree->IsError(index); }
+};
+
+// The line of the node, indented by depth, and one "name = value" line per field.
+void WriteTextNode(OutBuffer& out, const DumpNode& node);
+
+// The node's JSON object, preceded by a comma unless it is the first.
+void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first);
+
+}  // namespace dump
