@@ -22,6 +22,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
 
 #include "app/chunk_tree_model.h"
@@ -179,6 +180,11 @@ void TFrmMain::BuildControls() {
   bar->setPageStep(0);
   bar->hide();
   connect(bar, &QScrollBar::valueChanged, this, [this](int value) { barChange(value); });
+  // The wheel over the dump scrolls it as it would over the bar.
+  hexView->onWheel = [this](QWheelEvent* wheel) {
+    if (bar->isHidden()) return wheel->ignore();
+    QCoreApplication::sendEvent(bar, wheel);
+  };
 
   area->onResize = [this] {
     const QRect all = viewArea_->rect();

@@ -1,6 +1,7 @@
 #include "hexview/paint_box.h"
 
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace hexview {
 
@@ -8,6 +9,13 @@ void PaintBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintedLines.clear();
   if (onPaint) onPaint(painter);
+}
+
+void PaintBox::wheelEvent(QWheelEvent* event) {
+  if (onWheel)
+    onWheel(event);
+  else
+    event->ignore();
 }
 
 }  // namespace hexview
