@@ -7,6 +7,7 @@ namespace hexview {
 
 void PaintBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.fillRect(rect(), palette().base());  // the view's colour, as the panel's
   paintedLines.clear();
   if (onPaint) onPaint(painter);
 }
