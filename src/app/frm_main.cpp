@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,10 +22,12 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
 
 #include "app/chunk_tree_model.h"
 #include "app/help_window.h"
+#include "app/label_block.h"
 #include "hexview/paint_box.h"
 #include "riff/header_check.h"
 
@@ -132,36 +133,25 @@ void TFrmMain::BuildControls() {
   viewLayout->setContentsMargins(0, 0, 0, 0);
   viewLayout->setSpacing(0);
 
-  pnlOfs = Named(new QWidget(pnlView), "pnlOfs");
-  pnlOfs->setFixedHeight(33);
-  auto* grid = new QGridLayout(pnlOfs);
-  grid->setContentsMargins(1, 0, 1, 0);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(2);
   auto label = [this](const char* name, const char* caption) {
-    return Named(new QLabel(QString::fromLatin1(caption), pnlOfs), name);
+    return Named(new QLabel(QString::fromLatin1(caption), pnlView), name);
   };
+  auto valueLabel = [this](const char* name) { return Named(new ValueLabel(pnlView), name); };
   lblTFOfs = label("lblTFOfs", "File Offset:");
   lblTCOfs = label("lblTCOfs", "List Offset:");
-  lblFOfs = label("lblFOfs", "");
-  lblCOfs = label("lblCOfs", "");
+  lblFOfs = valueLabel("lblFOfs");
+  lblCOfs = valueLabel("lblCOfs");
   lblTSize = label("lblTSize", "Chunk Size:");
-  lblSize = label("lblSize", "");
+  lblSize = valueLabel("lblSize");
   lblTSub = label("lblTSub", "Subchunks:");
-  lblSub = label("lblSub", "");
-  for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) {
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    value->setMinimumWidth(70);
-  }
-  grid->addWidget(lblTFOfs, 0, 0);
-  grid->addWidget(lblFOfs, 0, 1);
-  grid->addWidget(lblTSize, 0, 2);
-  grid->addWidget(lblSize, 0, 3);
-  grid->addWidget(lblTCOfs, 1, 0);
-  grid->addWidget(lblCOfs, 1, 1);
-  grid->addWidget(lblTSub, 1, 2);
-  grid->addWidget(lblSub, 1, 3);
-  grid->setColumnStretch(4, 1);
+  lblSub = valueLabel("lblSub");
+  for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub})
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  pnlOfs = Named(
+      new LabelBlock(
+          pnlView,
+          {{{lblTFOfs, lblFOfs}, {lblTCOfs, lblCOfs}, {lblTSize, lblSize}, {lblTSub, lblSub}}}),
+      "pnlOfs");
   viewLayout->addWidget(pnlOfs);
 
   auto* area = new ViewArea(pnlView);
@@ -190,6 +180,11 @@ void TFrmMain::BuildControls() {
   bar->setPageStep(0);
   bar->hide();
   connect(bar, &QScrollBar::valueChanged, this, [this](int value) { barChange(value); });
+  // The wheel over the dump scrolls it as it would over the bar.
+  hexView->onWheel = [this](QWheelEvent* wheel) {
+    if (bar->isHidden()) return wheel->ignore();
+    QCoreApplication::sendEvent(bar, wheel);
+  };
 
   area->onResize = [this] {
     const QRect all = viewArea_->rect();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "descriptions/description_tables.h"
+#include "hexview/glyph_cells.h"
 #include "hexview/hex_layout.h"
 #include "riff/file_source.h"
 
@@ -100,7 +101,8 @@ class TFrmMain final : public QMainWindow {
   descriptions::DescriptionTables defs;
 
   // Dump layout state.
-  QFont masterFont;  // the font of dlgFont: the tree's, and the dump's one pixel smaller
+  QFont masterFont;            // the font of dlgFont: the tree's, and the dump's one pixel smaller
+  hexview::GlyphCells glyphs;  // the dump's font, one cell per character
   hexview::CellMetrics cell;
   hexview::DumpLayout layout;  // hexCols = layout.cols, hexRows = layout.rows
   hexview::BarScale barScale;

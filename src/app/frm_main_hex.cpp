@@ -10,7 +10,6 @@
 #include "app/frm_main.h"
 #include "hexview/hex_line.h"
 #include "hexview/paint_box.h"
-#include "inspector/display_text.h"
 
 void TFrmMain::SetFonts() {
   tree->setFont(masterFont);
@@ -18,9 +17,8 @@ void TFrmMain::SetFonts() {
   const int height = FontHeight(masterFont);
   SetFontHeight(dumpFont, height + 1);  // one pixel smaller than the tree's
   hexView->setFont(dumpFont);
-  const QFontMetrics metrics(dumpFont);
-  cell.charWidth = uint16_t(metrics.horizontalAdvance(QString(16, QChar('A'))) >> 4);
-  cell.lineHeight = int16_t(metrics.height() + 1);
+  glyphs = hexview::GlyphCells(dumpFont, showHigh);
+  cell = glyphs.cell();
 }
 
 void TFrmMain::FormResize() {
@@ -114,14 +112,10 @@ void TFrmMain::DrawHex(QPainter& canvas) {
   const auto lines = hexview::DumpLines(*hFile, view);
 
   canvas.setFont(hexView->font());
-  canvas.setBackgroundMode(Qt::OpaqueMode);
-  canvas.setBackground(hexView->palette().base());
   canvas.setPen(hexView->palette().color(QPalette::Text));
-  const int ascent = QFontMetrics(hexView->font()).ascent();
   for (size_t r = 0; r < lines.size(); ++r) {
-    const QString text = QString::fromStdString(inspector::Cp1252ToUtf8(lines[r]));
-    canvas.drawText(hexview::kTextLeft, hexview::kTextTop + int(r) * cell.lineHeight + ascent,
-                    text);
-    hexView->paintedLines << text;
+    glyphs.Draw(canvas, QPoint(hexview::kTextLeft, hexview::kTextTop + int(r) * cell.lineHeight),
+                lines[r]);
+    hexView->paintedLines << glyphs.Text(lines[r]);
   }
 }

@@ -1,5 +1,6 @@
 // Opening a file: everything of the previous file goes, the new one is checked and walked.
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -15,6 +16,7 @@ void TFrmMain::OpenFile(const QString& path) {
   // Reset, always, before anything is opened.
   model_->SetTree({});
   statusText->clear();
+  setWindowTitle("Tavrel");
   chkView->hide();
   hexView->show();
   chunkSize = 0;
@@ -36,4 +38,5 @@ void TFrmMain::OpenFile(const QString& path) {
   chunkPos = opened.endPos;
   model_->SetTree(std::move(opened.tree));
   statusText->setText(path);
+  setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
 }

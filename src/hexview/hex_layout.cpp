@@ -1,10 +1,31 @@
 #include "hexview/hex_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hexview {
 namespace {
 constexpr uint64_t kMaxBarSteps = 1u << 30;
+constexpr double kMaxPixels = 0x3FFF;  // keeps a cell of an absurd font within 16 bits
+
+// Whole pixels at least `x`, within 0..kMaxPixels; a NaN counts as 0.
+int CeilPixels(double x) {
+  return int(std::ceil(std::clamp(std::isnan(x) ? 0.0 : x, 0.0, kMaxPixels)));
+}
+
+}  // namespace
+
+CellMetrics CellFor(const GlyphExtents& glyphs, int narrowest) {
+  const int left = CeilPixels(-glyphs.inkLeft);
+  const int right = std::max(CeilPixels(glyphs.advance), CeilPixels(glyphs.inkRight));
+  const int top = std::max(CeilPixels(glyphs.ascent), CeilPixels(-glyphs.inkTop));
+  const int bottom = std::max(CeilPixels(glyphs.descent), CeilPixels(glyphs.inkBottom));
+  CellMetrics cell;
+  cell.charWidth = uint16_t(std::clamp(left + right, std::max(narrowest, 0), int(kMaxPixels)));
+  cell.lineHeight = int16_t(top + bottom + 1);
+  cell.glyphLeft = int16_t(left);
+  cell.baseline = int16_t(top);
+  return cell;
 }
 
 void ColsAndRows(const ViewGeometry& view, int32_t& cols, int32_t& rows) {

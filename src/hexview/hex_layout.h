@@ -7,9 +7,30 @@
 namespace hexview {
 
 struct CellMetrics {
-  uint16_t charWidth = 0;  // width of one character, sixteen "A" divided by 16
+  uint16_t charWidth = 0;  // width of one character's cell
   int16_t lineHeight = 0;  // text height plus one pixel
+  int16_t glyphLeft = 0;   // a glyph's origin, from its cell's left edge
+  int16_t baseline = 0;    // the glyphs' baseline, from the line's top
 };
+
+// What a font tells of the glyphs a dump draws: the widest advance and the union of their
+// ink boxes, in pixels from the glyph's origin (x to the right, y downward from the
+// baseline, so the top is negative), with the font's ascent and descent.
+struct GlyphExtents {
+  double advance = 0;
+  double inkLeft = 0;
+  double inkRight = 0;
+  double inkTop = 0;
+  double inkBottom = 0;
+  int ascent = 0;
+  int descent = 0;
+};
+
+// The cell that holds every one of those glyphs whole, drawn at whole pixels: the
+// advance rounded up, widened by any ink that stands out to either side, and never
+// narrower than `narrowest` (sixteen "A" divided by 16); lines as tall as the font's
+// ascent and descent or the ink above and below the baseline, plus one pixel.
+CellMetrics CellFor(const GlyphExtents& glyphs, int narrowest);
 
 // Margins around the text: 4 pixels left and 3 top for the frame; 9 across, 6 down.
 inline constexpr int kTextLeft = 4;

@@ -8,6 +8,10 @@
 
 namespace hexview {
 
+bool ShowsAsItself(uint8_t byte, bool showHigh) {
+  return byte >= 0x20 && byte <= (showHigh ? 0xFF : 0x7F) && byte != kSoftHyphen;
+}
+
 std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int32_t cols,
                           bool showHigh) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -15,12 +19,11 @@ std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int3
   char digits[24];
   std::snprintf(digits, sizeof digits, "%08llX", static_cast<unsigned long long>(offset));
   std::copy_n(digits, 8, line.begin());
-  const uint8_t limit = showHigh ? 0xFF : 0x7F;
   for (int i = 0; i < count; ++i) {
     const uint8_t b = bytes[i];
     line[size_t(10 + 3 * i)] = kHex[b >> 4];
     line[size_t(11 + 3 * i)] = kHex[b & 0xF];
-    line[size_t(10 + 3 * cols + i)] = (b >= 0x20 && b <= limit) ? char(b) : '.';
+    line[size_t(10 + 3 * cols + i)] = ShowsAsItself(b, showHigh) ? char(b) : '.';
   }
   return line;
 }

@@ -9,10 +9,16 @@
 
 namespace hexview {
 
+// A soft hyphen is drawn with no width, or not at all: it would take no cell.
+inline constexpr uint8_t kSoftHyphen = 0xAD;
+
+// Whether a byte shows as itself in the character part: 0x20 up to 0x7F (0xFF with
+// showHigh), but for the soft hyphen. The others show as ".".
+bool ShowsAsItself(uint8_t byte, bool showHigh);
+
 // One line of a dump with `cols` bytes per line showing `count` bytes (count <= cols):
-// always LineLength(cols) characters, places without a byte left as spaces. Bytes from
-// 0x20 up to 0x7F (0xFF with showHigh) show as themselves in the character part,
-// others as ".". The character part is 8-bit; the caller maps bytes above 0x7F.
+// always LineLength(cols) characters, places without a byte left as spaces. The
+// character part is 8-bit; the caller maps bytes above 0x7F.
 std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int32_t cols,
                           bool showHigh);
 

@@ -129,7 +129,9 @@ class HostileTest : public QObject {
         List("RIFF", "WAVE", {Chunk("fmt ", Bytes(16, 1)), Chunk("data", Bytes(64, 0x41))});
     const std::string path = dir_.Write("shrink.wav", wav);
     TFrmMain frm;
+    frm.resize(800, 480);
     frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.OpenFile(QString::fromStdString(path));
     QVERIFY(::truncate(path.c_str(), 40) == 0);
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
@@ -139,7 +141,13 @@ class HostileTest : public QObject {
     std::filesystem::remove(path);
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "fmt "}));
     QCOMPARE(frm.lblFOfs->text(), QString("12"));
+    // The open file is read on after its name is gone.
     frm.hexView->repaint();
+    QCOMPARE(frm.hexView->paintedLines,
+             QStringList("00000000  " + QString("01 ").repeated(16) + QString(16, '.')));
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
+    frm.hexView->repaint();
+    QVERIFY(frm.hexView->paintedLines.isEmpty());  // its size could not be read: 0
   }
 
   void hostileDescriptionFiles() {

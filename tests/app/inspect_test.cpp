@@ -1,6 +1,7 @@
 // Selecting chunks in the real window: labels, list summaries, field lists and the dump.
 #include <QAction>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -133,17 +134,25 @@ class InspectTest : public QObject {
     QVERIFY(!frm->chkView->isHidden());
   }
 
-  void spaceTogglesHexViewFromTheTree() {
+  void spaceTogglesHexViewFromTheTreeAndTheList() {
     auto frm = Open(wav_);
-    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
+    Select(*frm, fmt);
     frm->tree->setFocus();
     QTest::keyClick(frm->tree, Qt::Key_Space);
     QVERIFY(frm->itmHex->isChecked());
     QVERIFY(!frm->hexView->isHidden());
-    QCOMPARE(frm->SelectedNode(), Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
-    frm->chkView->setFocus();
+    QCOMPARE(frm->SelectedNode(), fmt);
     QTest::keyClick(frm->tree, Qt::Key_Space);
     QVERIFY(!frm->itmHex->isChecked());
+    // From the field list, shown and focused, Space toggles too.
+    QVERIFY(frm->chkView->isVisible());
+    frm->chkView->setFocus();
+    QVERIFY(frm->chkView->hasFocus());
+    QTest::keyClick(frm->chkView, Qt::Key_Space);
+    QVERIFY(frm->itmHex->isChecked());
+    QVERIFY(!frm->hexView->isHidden());
+    QCOMPARE(frm->SelectedNode(), fmt);
   }
 
   void hexCommandWithoutFileOnlyToggles() {
@@ -183,10 +192,11 @@ class InspectTest : public QObject {
     QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, button);
     QVERIFY(!frm->itmHex->isChecked());
     QVERIFY(!frm->SelectedNode().isValid());
-    const bool expanded = frm->tree->isExpanded(root);
+    QVERIFY(frm->tree->isExpanded(root));  // the tree expands, as it does by itself
     QTest::mouseClick(frm->tree->viewport(), Qt::LeftButton, {}, button);
+    QVERIFY(!frm->itmHex->isChecked());
     QVERIFY(!frm->SelectedNode().isValid());
-    QCOMPARE(frm->tree->isExpanded(root), !expanded);
+    QVERIFY(!frm->tree->isExpanded(root));
   }
 
   void errorNodeShowsTheRiffHeader() {
@@ -272,6 +282,31 @@ class InspectTest : public QObject {
   void noSelectionPaintsOnlyTheFrame() {
     auto frm = Open(wav_);
     QVERIFY(Painted(*frm).isEmpty());
+    const QPalette& pal = frm->hexView->palette();
+    QImage image(frm->hexView->size(), QImage::Format_RGB32);
+    image.fill(pal.color(QPalette::Base));
+    frm->hexView->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const int w = image.width(), h = image.height();
+    // A sunken frame two pixels wide: in each ring the right-hand line owns the top-right
+    // corner, the bottom line the bottom-left one; inside it, nothing.
+    auto expected = [&](int x, int y) -> QPalette::ColorRole {
+      if (x == w - 1 || y == h - 1) return QPalette::Light;
+      if (x == 0 || y == 0) return QPalette::Dark;
+      if (x == w - 2 || y == h - 2) return QPalette::Midlight;
+      if (x == 1 || y == 1) return QPalette::Shadow;
+      return QPalette::Base;
+    };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (image.pixel(x, y) != pal.color(expected(x, y)).rgb())
+          QFAIL(qPrintable(QString("pixel %1,%2 of %5x%6 is %3, not role %4 %7")
+                               .arg(x)
+                               .arg(y)
+                               .arg(image.pixelColor(x, y).name())
+                               .arg(int(expected(x, y)))
+                               .arg(w)
+                               .arg(h)
+                               .arg(pal.color(expected(x, y)).name())));
   }
 };
 

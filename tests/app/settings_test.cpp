@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "app/font_height.h"
+#include "app/reg_key.h"
 #include "app/stored_settings.h"
 #include "gui_support.h"
 #include "hexview/paint_box.h"
@@ -117,6 +118,10 @@ class SettingsTest : public QObject {
     const QString file = Store().fileName();
     QFile::remove(file);
     QVERIFY(QDir().mkpath(file));  // a folder where the file should be
+    {
+      RegKey key;
+      QVERIFY(!key.OpenWrite());
+    }
     {
       TFrmMain frm;
       frm.show();

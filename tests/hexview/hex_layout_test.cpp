@@ -36,6 +36,42 @@ TEST(Layout, ColsAndRows) {
   }
 }
 
+TEST(Layout, CellHoldsEveryGlyphWhole) {
+  using hexview::GlyphExtents;
+  const struct {
+    const char* name;
+    GlyphExtents glyphs;
+    int narrowest;
+    int width, height, left, baseline;
+  } cases[] = {
+      // A fractional advance is rounded up, so that 74 cells are as wide as 74 glyphs.
+      {"fractional advance", {7.219, 0, 7.2, -11, 3, 11, 3}, 7, 8, 15, 0, 11},
+      {"whole advance", {6, 0, 6, -9, 2, 9, 3}, 6, 6, 13, 0, 9},
+      // Ink out to the left (an underscore joining its neighbours) moves the origin in.
+      {"ink left of the origin", {6, -1, 7, -10, 2, 8, 3}, 6, 8, 14, 1, 10},
+      // Accents above the ascent make the line taller and lower the baseline.
+      {"ink above the ascent", {7.2, 0, 8, -13, 3, 11, 3}, 7, 8, 17, 0, 13},
+      {"ink below the descent", {7.2, 0, 8, -10, 5, 11, 3}, 7, 8, 17, 0, 11},
+      {"never narrower than sixteen A", {5, 0, 5, -9, 2, 9, 2}, 6, 6, 12, 0, 9},
+      {"a font of no size", {0, 0, 0, 0, 0, 0, 0}, 0, 0, 1, 0, 0},
+      {"an absurd font",
+       {1e9, -1e9, 1e9, -1e9, 1e9, 1 << 30, 1 << 30},
+       0,
+       0x3FFF,
+       0x7FFF,
+       0x3FFF,
+       0x3FFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const hexview::CellMetrics cell = hexview::CellFor(c.glyphs, c.narrowest);
+    EXPECT_EQ(cell.charWidth, c.width);
+    EXPECT_EQ(cell.lineHeight, c.height);
+    EXPECT_EQ(cell.glyphLeft, c.left);
+    EXPECT_EQ(cell.baseline, c.baseline);
+  }
+}
+
 TEST(Layout, ScrollRange) {
   const struct {
     const char* name;

@@ -19,6 +19,9 @@ TEST(HexLine, FullAndPartialLines) {
   EXPECT_EQ(hexview::FormatHexLine(0x10, tail, 4, 8, true),
             "00000010  7F 80 FF 41             \x7F\x80\xFF"
             "A    ");
+  // A soft hyphen would take no cell: it shows as "." like the bytes the font cannot show.
+  const uint8_t hyphen[] = {0x41, 0xAD, 0x42};
+  EXPECT_EQ(hexview::FormatHexLine(0, hyphen, 3, 3, true), "00000000  41 AD 42 A.B");
   const uint8_t low[] = {0x00, 0x1F, 0x20};
   EXPECT_EQ(hexview::FormatHexLine(0xABCDEF, low, 3, 3, true), "00ABCDEF  00 1F 20 .. ");
   EXPECT_EQ(hexview::FormatHexLine(0, low, 0, 16, false), "00000000" + std::string(66, ' '));
