@@ -135,6 +135,9 @@ class TFrmMain final : public QMainWindow {
   ChunkTreeModel* model_ = nullptr;
   QWidget* viewArea_ = nullptr;
   bool tooDeepPending_ = false;
+  // The master font as the stored settings made it, and the height they gave.
+  QFont startFont_;
+  int32_t startFontHeight_ = 0;
 };
 
 // The one main window of the run.
