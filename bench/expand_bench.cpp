@@ -132,7 +132,11 @@ void BM_UnboundedExpandRecursively(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExpandAllPress)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UnboundedExpandRecursively)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnboundedExpandRecursively)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

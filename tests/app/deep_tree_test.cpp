@@ -168,6 +168,29 @@ class DeepTreeTest : public QObject {
     QCOMPARE(ExpandedLevels(frm), limit);
   }
 
+  // Whether a node lies deeper than a given number of levels, for nodes whose file offset
+  // alone does not settle it (a large chunk before deep nesting) and for nodes it does.
+  void depthOfNodes() {
+    const Bytes file = List(
+        "RIFF", "WAVE",
+        {Chunk("JUNK", Bytes(1200, 0)),
+         List("LIST", "aaaa", {List("LIST", "bbbb", {List("LIST", "cccc", {Chunk("leaf", {})})})}),
+         List("LIST", "near", {Chunk("leaf", {})})});
+    TFrmMain frm;
+    frm.OpenFile(QString::fromStdString(dir_.Write("depths.wav", file)));
+    const ChunkTreeModel& model = *frm.model();
+    for (int32_t node = 0; node < int32_t(model.tree().size()); ++node) {
+      uint32_t depth = 1;
+      for (int32_t p = model.tree().node(node).parent; p != riff::kNoParent;
+           p = model.tree().node(p).parent)
+        ++depth;
+      for (uint32_t levels = 0; levels <= 7; ++levels)
+        QVERIFY2(
+            model.DeeperThan(node, levels) == (depth > levels),
+            qPrintable(QString("node %1 at depth %2, %3 levels").arg(node).arg(depth).arg(levels)));
+    }
+  }
+
   // One press of "*" adds at most kExpandAllRows rows; a list too long stays closed, and
   // lists that fit are opened level by level.
   void expandAllIsBoundedInRows() {

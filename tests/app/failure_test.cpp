@@ -203,6 +203,9 @@ class FailureTest : public QObject {
     program.waitForFinished();
     QCOMPARE(name, QByteArray("tavrel"));
     QVERIFY(threads >= 2);
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer maps terabytes of shadow memory");
+#endif
     // 1 GiB for the window's stack, the libraries, and 8 MiB stacks for the rest; a
     // large stack for every thread would take gigabytes each.
     QVERIFY2(mappedKiB < 3 * 1024 * 1024, qPrintable(QString::number(mappedKiB)));
