@@ -1,7 +1,8 @@
 // "*" (expand all below) in the real window on large files: one press, its layout and the
 // memory it adds, beside the unbounded expansion the tree view offers by itself.
-// Inputs are written on the fly into a temporary directory. Run: bench/run.sh is for the
-// other benchmarks; this one: build-release/bench/tavrel_expand_bench
+// Inputs are written on the fly into a temporary directory (about 330 MB). Run:
+// cmake --build build-release --target tavrel_expand_bench &&
+// build-release/bench/tavrel_expand_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
