@@ -182,10 +182,20 @@ class FailureTest : public QObject {
   }
 
   // The real program keeps its name and gives its threads their usual stacks: only the
-  // window's thread has a large one.
+  // window's thread has a large one. Under an address-space limit of 3,000,000 KiB it
+  // still starts its threads (a large stack for every thread would not fit).
+  void theProgramKeepsItsNameAndSmallThreads_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("no limit") << QString("true");
+    QTest::newRow("ulimit -v 3000000") << QString("ulimit -v 3000000");
+  }
   void theProgramKeepsItsNameAndSmallThreads() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer maps terabytes of shadow memory");
+#endif
+    QFETCH(QString, limit);
     QProcess program;
-    program.start(TAVREL_PATH, {});
+    program.start("sh", {"-c", limit + " && exec \"$0\"", TAVREL_PATH});
     QVERIFY(program.waitForStarted());
     const QString proc = QString("/proc/%1/").arg(program.processId());
     long threads = 0;
@@ -203,9 +213,6 @@ class FailureTest : public QObject {
     program.waitForFinished();
     QCOMPARE(name, QByteArray("tavrel"));
     QVERIFY(threads >= 2);
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer maps terabytes of shadow memory");
-#endif
     // 1 GiB for the window's stack, the libraries, and 8 MiB stacks for the rest; a
     // large stack for every thread would take gigabytes each.
     QVERIFY2(mappedKiB < 3 * 1024 * 1024, qPrintable(QString::number(mappedKiB)));
