@@ -8,6 +8,20 @@ void ChunkTreeModel::SetTree(riff::ChunkTree tree) {
   endResetModel();
 }
 
+bool ChunkTreeModel::DeeperThan(int32_t node, uint32_t levels) const {
+  // Each level of nesting costs at least a list's 12-byte header, so a node whose header
+  // lies at offset o is at most o / 12 + 1 deep: the walk up the parents stops as soon as
+  // that settles the answer, and after at most `levels` steps.
+  uint64_t above = 0;  // levels between `node` and `n`
+  for (int32_t n = node;;) {
+    const riff::ChunkNode& c = tree_.node(n);
+    if (above + c.offset / 12 + 1 <= levels) return false;
+    if (c.parent == riff::kNoParent) return above + 1 > levels;
+    if (++above + 1 > levels) return true;
+    n = c.parent;
+  }
+}
+
 QModelIndex ChunkTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || column != 0) return {};
   const int32_t p = parent.isValid() ? NodeOf(parent) : riff::kNoParent;

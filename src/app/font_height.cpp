@@ -15,3 +15,11 @@ void SetFontHeight(QFont& font, int height) {
     font.setPointSizeF(QFont().pointSizeF());
   }
 }
+
+QFont AsDrawn(const QFont& font) {
+  const QFontInfo drawn(font);
+  QFont shown = font;
+  shown.setFamily(drawn.family());
+  shown.setStyleName(drawn.styleName());
+  return shown;
+}

@@ -6,3 +6,8 @@
 
 int FontHeight(const QFont& font);
 void SetFontHeight(QFont& font, int height);
+
+// The font with the face and style the system really draws it with, for the font dialog
+// to open on: a face that is missing or carries no style name would otherwise open on
+// whichever style the dialog lists first.
+QFont AsDrawn(const QFont& font);

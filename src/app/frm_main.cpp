@@ -28,6 +28,7 @@
 #include "app/chunk_tree_model.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
+#include "app/large_stack.h"
 #include "hexview/paint_box.h"
 #include "riff/header_check.h"
 
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kBarWidth = 16;
 constexpr int kFrame = 2;
-constexpr int kExpandAllDepth = 64;
 
 // The area below the labels: the dump and the field list share it, and the scroll bar
 // stands over the dump's right edge inside its two-pixel frame.
@@ -64,6 +64,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("FrmMain");
   setWindowTitle("Tavrel");
   setAcceptDrops(true);
+  expandDepthLimit = ExpandDepthLimit(CurrentStackBytes());
   BuildMenu();
   BuildControls();
   FormCreate();
@@ -125,6 +126,8 @@ void TFrmMain::BuildControls() {
   // without selecting it, and that shows nothing.
   connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { treeChange(SelectedNode()); });
+  connect(tree, &QTreeView::expanded, this,
+          [this](const QModelIndex& node) { treeExpanded(node); });
 
   pnlView = Named(new QWidget(splitter), "pnlView");
   pnlView->setAutoFillBackground(true);
@@ -145,8 +148,10 @@ void TFrmMain::BuildControls() {
   lblSize = valueLabel("lblSize");
   lblTSub = label("lblTSub", "Subchunks:");
   lblSub = valueLabel("lblSub");
-  for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub})
+  for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) {
+    value->setTextFormat(Qt::PlainText);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
   pnlOfs = Named(
       new LabelBlock(
           pnlView,
@@ -205,6 +210,7 @@ void TFrmMain::BuildControls() {
   status = Named(statusBar(), "status");
   status->setSizeGripEnabled(true);
   statusText = Named(new QLabel(status), "statusText");
+  statusText->setTextFormat(Qt::PlainText);  // a path is shown as it is, never as markup
   status->addWidget(statusText, 1);
 
   tree->setFocus();
@@ -229,6 +235,7 @@ void TFrmMain::itmHelpClick() {
   if (!QFile::exists(helpFile)) {
     QMessageBox box(QMessageBox::Warning, "Tavrel Help",
                     "The help file could not be found:\n" + helpFile, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     return;
   }
@@ -247,6 +254,7 @@ void TFrmMain::ShowError(std::string_view text) {
   QMessageBox box(QMessageBox::Critical,
                   QString::fromUtf8(riff::kErrorTitle.data(), qsizetype(riff::kErrorTitle.size())),
                   QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
@@ -282,10 +290,8 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == tree && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
-    // "Expand all below" in a file nested a million deep would lay out every level at
-    // once: expand a bounded number of levels per press instead.
-    const QModelIndex current = tree->currentIndex();
-    if (current.isValid()) tree->expandRecursively(current, kExpandAllDepth);
+    // "Expand all below", bounded in depth and in the rows one press adds.
+    ExpandAllBelow();
     return true;
   }
   if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {

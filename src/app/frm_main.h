@@ -39,6 +39,8 @@ class TFrmMain final : public QMainWindow {
 
   // The one road by which a file is shown: from the Open command and from a drop.
   void OpenFile(const QString& path);
+  // Empties the window: no tree, labels, descriptions or open file.
+  void CloseFile();
 
   // Handlers, named by their control and event.
   void FormCreate();
@@ -56,6 +58,9 @@ class TFrmMain final : public QMainWindow {
   void hexViewPaint(QPainter& canvas);
   void DrawHex(QPainter& canvas);
   void SetFonts();
+  void treeExpanded(const QModelIndex& node);
+  // "*": the current node's lists, within the bounds of one press.
+  void ExpandAllBelow();
 
   // Controls (also their objectName).
   QMenuBar* menu = nullptr;
@@ -108,6 +113,10 @@ class TFrmMain final : public QMainWindow {
   hexview::BarScale barScale;
   bool showHigh = false;
 
+  // Lists nested deeper than this are never expanded: the tree view's layout recurses
+  // once per expanded level on this thread's stack.
+  uint32_t expandDepthLimit = 0;
+
   ChunkTreeModel* model() const { return model_; }
   // The node selected in the tree; invalid when none is.
   QModelIndex SelectedNode() const;
@@ -124,9 +133,14 @@ class TFrmMain final : public QMainWindow {
   void ShowError(std::string_view text);
   void ShowList(const std::string& title);
   void ApplyBar();
+  void ShowTooDeep();
 
   ChunkTreeModel* model_ = nullptr;
   QWidget* viewArea_ = nullptr;
+  bool tooDeepPending_ = false;
+  // The master font as the stored settings made it, and the height they gave.
+  QFont startFont_;
+  int32_t startFontHeight_ = 0;
 };
 
 // The one main window of the run.

@@ -51,7 +51,7 @@ void TFrmMain::ApplyBar() {
 }
 
 void TFrmMain::itmFontClick() {
-  dlgFont->setCurrentFont(masterFont);
+  dlgFont->setCurrentFont(AsDrawn(masterFont));
   if (dlgFont->exec() != QDialog::Accepted) return;
   QFont chosen = dlgFont->selectedFont();
   chosen.setFixedPitch(true);

@@ -9,11 +9,11 @@
 
 #include "app/chunk_tree_model.h"
 #include "app/frm_main.h"
+#include "app/tavrel_application.h"
 #include "hexview/paint_box.h"
 #include "inspector/open_riff.h"
 
-void TFrmMain::OpenFile(const QString& path) {
-  // Reset, always, before anything is opened.
+void TFrmMain::CloseFile() {
   model_->SetTree({});
   statusText->clear();
   setWindowTitle("Tavrel");
@@ -25,18 +25,29 @@ void TFrmMain::OpenFile(const QString& path) {
   for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) value->clear();
   defs.Clear();
   hFile.reset();
+}
 
-  inspector::OpenedRiff opened =
-      inspector::OpenRiff(QFile::encodeName(path).toStdString(), appDir, defs, userDir);
-  if (opened.outcome != inspector::OpenOutcome::kShown) {
-    const std::string_view error = inspector::OutcomeText(opened.outcome);
-    if (!error.empty()) ShowError(error);
-    return;
+void TFrmMain::OpenFile(const QString& path) {
+  // Reset, always, before anything is opened.
+  CloseFile();
+  try {
+    inspector::OpenedRiff opened =
+        inspector::OpenRiff(QFile::encodeName(path).toStdString(), appDir, defs, userDir);
+    if (opened.outcome != inspector::OpenOutcome::kShown) {
+      const std::string_view error = inspector::OutcomeText(opened.outcome);
+      if (!error.empty()) ShowError(error);
+      return;
+    }
+    hFile = std::move(opened.file);
+    fileDir = opened.fileDir;
+    chunkPos = opened.endPos;
+    model_->SetTree(std::move(opened.tree));
+    statusText->setText(path);
+    setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
+  } catch (...) {
+    // A file too large for the memory left, mostly: shown, and the window stays empty.
+    const std::exception_ptr error = std::current_exception();
+    CloseFile();
+    ShowException(error);
   }
-  hFile = std::move(opened.file);
-  fileDir = opened.fileDir;
-  chunkPos = opened.endPos;
-  model_->SetTree(std::move(opened.tree));
-  statusText->setText(path);
-  setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 
@@ -30,10 +31,8 @@ placement::WindowFit GatherFit(const QWidget& window, const QRect& outer) {
   fit.captionHeight = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
   fit.captionButtonWidth = style->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, &window);
   fit.smallIconWidth = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &window);
-  if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-    fit.screenWidth = primary->geometry().width();
-    fit.screenHeight = primary->geometry().height();
-  }
+  if (const QScreen* primary = QGuiApplication::primaryScreen())
+    fit.primary = ToRect(primary->geometry());
   std::vector<placement::Rect> areas;
   for (const QScreen* screen : QGuiApplication::screens())
     areas.push_back(ToRect(screen->availableGeometry()));
@@ -65,16 +64,22 @@ void TFrmMain::FormCreate() {
   masterFont.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
   masterFont.setFixedPitch(true);
   SetFontHeight(masterFont, start.fontHeight);
-  dlgFont->setCurrentFont(masterFont);
+  dlgFont->setCurrentFont(AsDrawn(masterFont));
   SetFonts();
 
+  startFont_ = masterFont;
+  startFontHeight_ = start.fontHeight;
+
+  // The window's own minimum (menu, labels, status bar) is settled first, so that the
+  // placement check and the stored size see the size the window will really have.
+  if (QLayout* own = QMainWindow::layout()) own->activate();
   resize(480, 360);
   move(start.left, start.top);
   if (start.mode == settings::SizeMode::kDesign) return;
   resize(start.width, start.height);
   const placement::WindowFit fit =
-      GatherFit(*this, QRect(start.left, start.top, start.width, start.height));
-  if (fit.screenWidth > 0 && !fit.TitleBarVisible()) {
+      GatherFit(*this, QRect(start.left, start.top, width(), height()));
+  if (fit.primary.right > fit.primary.left && !fit.TitleBarVisible()) {
     const placement::Rect r = fit.CenterRect();
     move(r.left, r.top);
     resize(r.right - r.left, r.bottom - r.top);
@@ -89,7 +94,10 @@ void TFrmMain::FormDestroy() {
   defs.Clear();
   if (!key.OpenWrite()) return;
   key.WriteString(settings::kFontName, masterFont.family().toStdString());
-  key.WriteInt(settings::kFontHeight, FontHeight(masterFont));
+  // A height the user did not change goes back as it was read: 0 (the default size) and
+  // the positive cell heights have no exact pixel height to be written as.
+  key.WriteInt(settings::kFontHeight,
+               masterFont == startFont_ ? startFontHeight_ : FontHeight(masterFont));
   // A minimised window is stored as it would be restored.
   const QRect r = isMinimized() ? normalGeometry() : geometry();
   const QPoint at = isMinimized() ? r.topLeft() : pos();

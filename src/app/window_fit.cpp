@@ -15,8 +15,8 @@ bool WindowFit::TitleBarVisible() const {
   }
   t.right -= captionButtonWidth;
 
-  const std::vector<Rect> primary{{0, 0, screenWidth, screenHeight}};
-  const std::vector<Rect>& areas = workAreas ? *workAreas : primary;
+  const std::vector<Rect> screen{primary};
+  const std::vector<Rect>& areas = workAreas ? *workAreas : screen;
   const size_t count = std::min(areas.size(), kMaxWorkAreas);
   for (size_t i = 0; i < count; ++i) {
     const Rect& a = areas[i];
@@ -26,12 +26,13 @@ bool WindowFit::TitleBarVisible() const {
 }
 
 Rect WindowFit::CenterRect() const {
-  const int32_t h = std::min(window.bottom - window.top, screenHeight);
-  const int32_t w = std::min(window.right - window.left, screenWidth);
+  const int32_t sw = primary.right - primary.left, sh = primary.bottom - primary.top;
+  const int32_t h = std::min(window.bottom - window.top, sh);
+  const int32_t w = std::min(window.right - window.left, sw);
   Rect r;
-  r.top = (screenHeight - h) >> 1;
+  r.top = primary.top + ((sh - h) >> 1);
   r.bottom = r.top + h;
-  r.left = (screenWidth - w) >> 1;
+  r.left = primary.left + ((sw - w) >> 1);
   r.right = r.left + w;
   return r;
 }

@@ -22,8 +22,9 @@ struct WindowFit {
   int32_t captionHeight = 0;
   int32_t captionButtonWidth = 0;
   int32_t smallIconWidth = 0;
-  int32_t screenWidth = 0;  // the primary screen
-  int32_t screenHeight = 0;
+  // The primary screen's rectangle; it need not start at 0,0 when other screens lie
+  // above or to the left of it.
+  Rect primary;
   // The monitors' work areas in the order the system gives them; none when the
   // monitors cannot be enumerated, and then the whole primary screen is the only area.
   std::optional<std::vector<Rect>> workAreas;
@@ -32,7 +33,8 @@ struct WindowFit {
   // its whole height and strictly, inside one of the first 16 work areas and overlaps
   // it horizontally.
   bool TitleBarVisible() const;
-  // The window's rectangle shrunk to the primary screen and centred on it.
+  // The window's rectangle shrunk to the primary screen and centred on it; a window as
+  // large as the screen lands on the screen's top-left corner.
   Rect CenterRect() const;
 };
 

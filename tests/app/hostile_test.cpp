@@ -172,9 +172,10 @@ class HostileTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  EnsureLargeStack(argv);
-  QApplication app(argc, argv);
-  HostileTest test;
-  return QTest::qExec(&test, argc, argv);
+  return RunOnLargeStack([&] {
+    QApplication app(argc, argv);
+    HostileTest test;
+    return QTest::qExec(&test, argc, argv);
+  });
 }
 #include "hostile_test.moc"

@@ -36,9 +36,61 @@ class SettingsTest : public QObject {
     QCOMPARE(frm.masterFont.family(), QString("Lucida Console"));
     QCOMPARE(FontHeight(frm.masterFont), -11);
     QCOMPARE(FontHeight(frm.hexView->font()), -10);
-    QCOMPARE(frm.size(), QSize(100, 100));
+    // 100 x 100 is below what the menu, labels and status bar need: the window has its
+    // own minimum, and it is that size that is centred, shown and stored.
+    const QSize size = frm.size();
+    QVERIFY(size.width() >= 100 && size.height() >= 100);
     // At 0,0 the title bar's top lies on the work area's edge: centred.
-    QCOMPARE(frm.pos(), QPoint((Primary().width() - 100) / 2, (Primary().height() - 100) / 2));
+    const QPoint centred((Primary().width() - size.width()) / 2,
+                         (Primary().height() - size.height()) / 2);
+    QCOMPARE(frm.pos(), centred);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QCOMPARE(frm.size(), size);
+    QCOMPARE(frm.pos(), centred);
+    frm.close();
+    QCOMPARE(Store().value("WinSize").toInt(),
+             settings::PackWinSize(size.width(), size.height(), false));
+  }
+
+  // A height read from the store goes back unchanged when the font was not changed, even
+  // one (0, the default size; 1 and 2, cell heights) that the font cannot report back.
+  void untouchedFontHeightIsWrittenAsRead() {
+    for (const int height : {0, 1, 2, -11, -20}) {
+      Reset({{"FontHeight", height}});
+      {
+        TFrmMain frm;
+        frm.show();
+        frm.close();
+      }
+      QCOMPARE(Store().value("FontHeight").toInt(), height);
+    }
+    Reset({{"FontHeight", 0}});
+    {
+      TFrmMain frm;
+      frm.show();
+      SetFontHeight(frm.masterFont, -15);  // changed: the new height is written
+      frm.close();
+    }
+    QCOMPARE(Store().value("FontHeight").toInt(), -15);
+  }
+
+  // The font dialog opens on the face and style the tree is drawn with: OK without a
+  // change keeps the tree upright, whatever the stored face was.
+  void fontDialogOpensOnTheFontAsDrawn() {
+    for (const QString& face : {QString("Lucida Console"), QString("DejaVu Sans Mono")}) {
+      Reset({{"FontName", face}});
+      TFrmMain frm;
+      frm.show();
+      const QFontInfo before(frm.tree->font());
+      QTimer::singleShot(50, [&] { frm.dlgFont->accept(); });
+      frm.itmFontClick();
+      const QFontInfo after(frm.tree->font());
+      QCOMPARE(after.family(), before.family());
+      QCOMPARE(after.styleName(), before.styleName());
+      QCOMPARE(after.italic(), false);
+      QCOMPARE(after.pixelSize(), before.pixelSize());
+    }
   }
 
   void closingWritesAndStartingRestores() {
@@ -85,7 +137,7 @@ class SettingsTest : public QObject {
     TFrmMain frm;
     QCOMPARE(frm.masterFont.family(), QString("Lucida Console"));
     QCOMPARE(FontHeight(frm.masterFont), -11);
-    QCOMPARE(frm.size(), QSize(100, 100));
+    QCOMPARE(frm.size(), QSize(100, 100).expandedTo(frm.minimumSize()));
   }
 
   void outOfRangeHeightIsIgnored() {
@@ -106,11 +158,11 @@ class SettingsTest : public QObject {
   }
 
   void offScreenWindowIsCentred() {
-    Reset({{"WinSize", settings::PackWinSize(300, 200, false)},
+    Reset({{"WinSize", settings::PackWinSize(400, 300, false)},
            {"WinPos", settings::PackWinPos(5000, 5000)}});
     TFrmMain frm;
-    QCOMPARE(frm.pos(), QPoint((Primary().width() - 300) / 2, (Primary().height() - 200) / 2));
-    QCOMPARE(frm.size(), QSize(300, 200));
+    QCOMPARE(frm.pos(), QPoint((Primary().width() - 400) / 2, (Primary().height() - 300) / 2));
+    QCOMPARE(frm.size(), QSize(400, 300));
   }
 
   void unwritableStoreIsSkipped() {

@@ -17,8 +17,7 @@ WindowFit Fit(Rect window,
   f.captionHeight = 20;
   f.captionButtonWidth = 18;
   f.smallIconWidth = 16;
-  f.screenWidth = 800;
-  f.screenHeight = 600;
+  f.primary = {0, 0, 800, 600};
   f.workAreas = std::move(areas);
   return f;
 }
@@ -62,6 +61,27 @@ TEST(WindowFit, CenterRect) {
   EXPECT_EQ(Fit({0, 0, 100, 100}).CenterRect(), (Rect{350, 250, 450, 350}));
   EXPECT_EQ(Fit({-50, -50, 950, 750}).CenterRect(), (Rect{0, 0, 800, 600}));
   EXPECT_EQ(Fit({5000, 5000, 5300, 5201}).CenterRect(), (Rect{250, 199, 550, 400}));
+}
+
+// The primary screen need not start at 0,0: here it lies at (0,500) under a second screen
+// at (1280,0), and centring and shrinking are relative to its own rectangle.
+TEST(WindowFit, CenterRectOnAPrimaryAwayFromTheOrigin) {
+  WindowFit f =
+      Fit({5000, 5000, 5300, 5200}, std::vector<Rect>{{0, 500, 1280, 1524}, {1280, 0, 3200, 1080}});
+  f.primary = {0, 500, 1280, 1524};
+  EXPECT_FALSE(f.TitleBarVisible());
+  EXPECT_EQ(f.CenterRect(), (Rect{490, 912, 790, 1112}));
+  f.window = {-100, -100, 2000, 2000};  // larger than the screen: its top-left corner
+  EXPECT_EQ(f.CenterRect(), (Rect{0, 500, 1280, 1524}));
+  f.primary = {-1280, -200, 0, 824};  // left of and above the origin
+  EXPECT_EQ(f.CenterRect(), (Rect{-1280, -200, 0, 824}));
+  f.window = {0, 0, 100, 100};
+  EXPECT_EQ(f.CenterRect(), (Rect{-690, 262, -590, 362}));
+  f.workAreas = std::nullopt;  // without enumeration the primary's own rectangle counts
+  f.window = {-600, 300, -300, 400};
+  EXPECT_TRUE(f.TitleBarVisible());
+  f.window = {100, 300, 400, 400};
+  EXPECT_FALSE(f.TitleBarVisible());
 }
 
 }  // namespace

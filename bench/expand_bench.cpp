@@ -1,0 +1,169 @@
+// "*" (expand all below) in the real window on large files: one press, its layout and the
+// memory it adds, beside the unbounded expansion the tree view offers by itself.
+// Inputs are written on the fly into a temporary directory (about 330 MB). Run:
+// cmake --build build-release --target tavrel_expand_bench &&
+// build-release/bench/tavrel_expand_bench
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QTreeView>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/chunk_tree_model.h"
+#include "app/frm_main.h"
+#include "app/large_stack.h"
+#include "app/tree_expand.h"
+#include "generate.h"
+
+namespace {
+
+struct Inputs {
+  std::string dir, flatAvi, recAvi, list;
+};
+Inputs g;
+TFrmMain* g_window = nullptr;
+
+void Le32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void Id(std::vector<uint8_t>& out, const char* id) {
+  out.insert(out.end(), id, id + 4);
+}
+
+// RIFF AVI { LIST hdrl { avih }, LIST movi { `frames` x 00dc of 8 bytes }, idx1 }: the
+// frames straight in movi, as most AVI files have them.
+void WriteFlatAvi(const std::string& path, uint32_t frames) {
+  std::vector<uint8_t> out;
+  out.reserve(size_t(frames) * 16 + 200);
+  const uint32_t hdrl = 4 + 8 + 56, movi = 4 + frames * 16;
+  Id(out, "RIFF"), Le32(out, 4 + (8 + hdrl) + (8 + movi) + 8), Id(out, "AVI ");
+  Id(out, "LIST"), Le32(out, hdrl), Id(out, "hdrl"), Id(out, "avih"), Le32(out, 56);
+  out.resize(out.size() + 56);
+  Id(out, "LIST"), Le32(out, movi), Id(out, "movi");
+  for (uint32_t f = 0; f < frames; ++f) {
+    Id(out, "00dc"), Le32(out, 8);
+    out.resize(out.size() + 8);
+  }
+  Id(out, "idx1"), Le32(out, 0);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+}
+
+// RIFF WAVE { LIST many { `chunks` x JUNK of 0 bytes } }.
+void WriteLongList(const std::string& path, uint32_t chunks) {
+  std::vector<uint8_t> out;
+  Id(out, "RIFF"), Le32(out, 4 + 12 + chunks * 8), Id(out, "WAVE");
+  Id(out, "LIST"), Le32(out, 4 + chunks * 8), Id(out, "many");
+  for (uint32_t c = 0; c < chunks; ++c) Id(out, "JUNK"), Le32(out, 0);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+}
+
+long RssKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+const std::string& Input(int which) {
+  return which == 0 ? g.flatAvi : which == 1 ? g.recAvi : g.list;
+}
+const char* Label(int which) {
+  return which == 0   ? "10,000,000 frames in movi"
+         : which == 1 ? "10,000,000 frames in 10,000 rec lists"
+                      : "1,000,000 chunks in one list";
+}
+
+// Opens the input afresh, makes `node` (the root or its list) current, and lays it out.
+QModelIndex Prepare(int which) {
+  g_window->OpenFile(QString::fromStdString(Input(which)));
+  QModelIndex node = g_window->model()->index(0, 0);
+  if (which == 2) node = g_window->model()->index(0, 0, node);  // the long list itself
+  g_window->tree->setCurrentIndex(node);
+  QApplication::processEvents();
+  return node;
+}
+
+// One press of "*" and the layout it leaves pending.
+void BM_ExpandAllPress(benchmark::State& state) {
+  const int which = int(state.range(0));
+  double rows = 0, addedMiB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QModelIndex node = Prepare(which);
+    const long before = RssKiB();
+    state.ResumeTiming();
+    const ExpandAllOutcome out =
+        ExpandBelow(*g_window->tree, *g_window->model(), node, g_window->expandDepthLimit);
+    g_window->tree->indexBelow(node);  // runs the pending layout
+    state.PauseTiming();
+    rows = double(out.rowsAdded);
+    addedMiB = double(RssKiB() - before) / 1024.0;
+    state.ResumeTiming();
+  }
+  state.counters["rows_added"] = rows;
+  state.counters["MiB_added"] = addedMiB;
+  state.SetLabel(Label(which));
+}
+
+// The tree view's own unbounded expansion, 64 levels deep: what "*" did before.
+void BM_UnboundedExpandRecursively(benchmark::State& state) {
+  const int which = int(state.range(0));
+  double addedMiB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QModelIndex node = Prepare(which);
+    const long before = RssKiB();
+    state.ResumeTiming();
+    g_window->tree->expandRecursively(node, 64);
+    g_window->tree->indexBelow(node);
+    state.PauseTiming();
+    addedMiB = double(RssKiB() - before) / 1024.0;
+    state.ResumeTiming();
+  }
+  state.counters["MiB_added"] = addedMiB;
+  state.SetLabel(Label(which));
+}
+
+BENCHMARK(BM_ExpandAllPress)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnboundedExpandRecursively)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  char pattern[] = "/tmp/tavrel-expand-bench-XXXXXX";
+  g.dir = std::string(mkdtemp(pattern)) + "/";
+  g.flatAvi = g.dir + "flat.avi";
+  g.recAvi = g.dir + "rec.avi";
+  g.list = g.dir + "list.wav";
+  std::printf("Writing inputs into %s ...\n", g.dir.c_str());
+  WriteFlatAvi(g.flatAvi, 10000000);
+  bench::WriteAviLike(g.recAvi, 10000000);
+  WriteLongList(g.list, 1000000);
+  const int result = RunOnLargeStack([&] {
+    QApplication app(argc, argv);
+    TFrmMain window;
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    g_window = &window;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  });
+  std::filesystem::remove_all(g.dir);
+  return result;
+}

@@ -1,0 +1,20 @@
+// The viewer's application object: an exception that escapes an event handler is shown
+// in a box, the window is emptied, and the program goes on.
+#pragma once
+
+#include <QApplication>
+#include <exception>
+
+class TavrelApplication final : public QApplication {
+ public:
+  TavrelApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The text a box shows for an exception: its message, or a plain word for the few that
+// carry none worth reading.
+QString ExceptionText(const std::exception_ptr& error);
+
+// Shows an exception in a modal error box over the main window, its text as plain text.
+// A failure while the box is up is swallowed rather than shown in a box of its own.
+void ShowException(const std::exception_ptr& error);

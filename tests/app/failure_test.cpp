@@ -1,0 +1,227 @@
+// Failures the window survives, and text from file names shown as it is: an exception
+// escaping a handler, memory running out while a file opens, markup in a path; and the
+// real program's start (its name, the room its threads take).
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QStatusBar>
+#include <QtTest>
+#include <fstream>
+#include <stdexcept>
+
+#include "app/tavrel_application.h"
+#include "gui_support.h"
+#include "support/riff_builder.h"
+#include "support/temp_dir.h"
+
+using namespace testing_support;
+using namespace gui_support;
+
+namespace {
+
+const Bytes kWav = List("RIFF", "WAVE", {Chunk("fmt ", Bytes(16, 1)), Chunk("data", Bytes(64, 7))});
+
+long StatusKiB(const QString& file, const char* field) {
+  std::ifstream status(file.toStdString());
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return -1;
+}
+
+// Whether the label shows its text literally: the ink of its widest line spans what the
+// font gives that line as plain characters. As markup, "<b>" and "<img src=x>" would
+// vanish or become a picture, and the ink would be narrower or different.
+bool LooksPlain(QLabel* label) {
+  const QImage image = label->grab().toImage();
+  const QRgb background = image.pixel(image.width() - 1, 0);
+  int left = image.width(), right = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 80) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  int widest = 0;
+  for (const QString& line : label->text().split('\n'))
+    widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+  const int ink = right - left + 1;
+  return ink > widest - 6 && ink <= widest + 1;
+}
+
+// The text label of the first message box that `action` opens.
+struct BoxLabel {
+  bool shown = false;
+  bool plain = false;
+  QString text;
+};
+BoxLabel ReadBoxLabel(const std::function<void()>& action) {
+  BoxLabel seen;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    seen = {true, label && LooksPlain(label), label ? label->text() : QString()};
+    box->accept();
+  });
+  poll.start();
+  action();
+  poll.stop();
+  return seen;
+}
+
+}  // namespace
+
+class FailureTest : public QObject {
+  Q_OBJECT
+
+ private:
+  TempDir dir_;
+
+ private slots:
+  void init() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Norquin", "Tavrel").clear();
+  }
+
+  void exceptionInAHandlerIsShownAndTheWindowGoesOn() {
+    const QString wav = QString::fromStdString(dir_.Write("tone.wav", kWav));
+    TFrmMain frm;
+    frm.show();
+    frm.OpenFile(wav);
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
+    QCOMPARE(frm.model()->rowCount(), 1);
+    const SeenBox seen = CatchBox([&] {
+      QTimer::singleShot(0, &frm, [] { throw std::runtime_error("broken <b>here</b>"); });
+      QTest::qWait(50);
+    });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QString("Tavrel"));
+    QCOMPARE(seen.text, QString("broken <b>here</b>"));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    // Emptied and usable.
+    QCOMPARE(frm.model()->rowCount(), 0);
+    QVERIFY(!frm.hFile);
+    QVERIFY(frm.statusText->text().isEmpty());
+    QVERIFY(frm.lblFOfs->text().isEmpty());
+    frm.OpenFile(wav);
+    QCOMPARE(frm.model()->rowCount(), 1);
+    // Exit still writes the settings.
+    frm.itmExit->trigger();
+    QVERIFY(!frm.isVisible());
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Norquin", "Tavrel");
+    QVERIFY(store.contains("WinSize"));
+    QVERIFY(store.contains("FontHeight"));
+  }
+
+  // A file of two million empty chunks needs 64 MB of tree: with the address space
+  // held to 32 MB above what the window uses, opening it runs out of memory.
+  void runningOutOfMemoryWhileOpeningIsShown() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer cannot run under an address-space limit");
+#endif
+    Bytes file;
+    PutLe32(file, 0x46464952u);
+    PutLe32(file, 4 + 2000000 * 8);
+    const Bytes type = Raw("WAVE");
+    file.insert(file.end(), type.begin(), type.end());
+    for (int i = 0; i < 2000000; ++i) {
+      const Bytes empty = Chunk("JUNK", {});
+      file.insert(file.end(), empty.begin(), empty.end());
+    }
+    const QString big = QString::fromStdString(dir_.Write("big.wav", file));
+    file = {};
+    TFrmMain frm;
+    frm.show();
+    QTest::qWait(10);
+    rlimit before{};
+    QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
+    rlimit lowered = before;
+    lowered.rlim_cur = rlim_t(StatusKiB("/proc/self/status", "VmSize:") + 32 * 1024) * 1024;
+    QVERIFY(setrlimit(RLIMIT_AS, &lowered) == 0);
+    const SeenBox seen = CatchBox([&] { frm.OpenFile(big); });
+    setrlimit(RLIMIT_AS, &before);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, QString("Out of memory."));
+    QCOMPARE(frm.model()->rowCount(), 0);
+    QVERIFY(!frm.hFile);
+    frm.OpenFile(QString::fromStdString(dir_.Write("after.wav", kWav)));
+    QCOMPARE(frm.model()->rowCount(), 1);
+  }
+
+  // Names from the file system are shown as they are, never taken for markup.
+  void namesAreShownAsPlainText() {
+    for (const QString& name : {QString("take <b>one.wav"), QString("<img src=x>.wav")}) {
+      const QString path = QString::fromStdString(dir_.Write(name.toStdString(), kWav));
+      TFrmMain frm;
+      frm.resize(900, 300);
+      frm.show();
+      frm.OpenFile(path);
+      QCOMPARE(frm.statusText->text(), path);
+      QVERIFY(LooksPlain(frm.statusText));
+
+      frm.helpFile = path + "/Tavrel.hlp";  // the help box names the missing file
+      const BoxLabel help = ReadBoxLabel([&] { frm.itmHelp->trigger(); });
+      QVERIFY(help.shown);
+      QVERIFY(help.text.endsWith(frm.helpFile));
+      QVERIFY(help.plain);
+
+      const BoxLabel thrown = ReadBoxLabel([&] {
+        QTimer::singleShot(0, &frm, [&] { throw std::runtime_error(path.toStdString()); });
+        QTest::qWait(50);
+      });
+      QVERIFY(thrown.shown);
+      QCOMPARE(thrown.text, path);
+      QVERIFY(thrown.plain);
+    }
+  }
+
+  // The real program keeps its name and gives its threads their usual stacks: only the
+  // window's thread has a large one. Under an address-space limit of 3,000,000 KiB it
+  // still starts its threads (a large stack for every thread would not fit).
+  void theProgramKeepsItsNameAndSmallThreads_data() {
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("no limit") << QString("true");
+    QTest::newRow("ulimit -v 3000000") << QString("ulimit -v 3000000");
+  }
+  void theProgramKeepsItsNameAndSmallThreads() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer maps terabytes of shadow memory");
+#endif
+    QFETCH(QString, limit);
+    QProcess program;
+    program.start("sh", {"-c", limit + " && exec \"$0\"", TAVREL_PATH});
+    QVERIFY(program.waitForStarted());
+    const QString proc = QString("/proc/%1/").arg(program.processId());
+    long threads = 0;
+    for (int i = 0; i < 300 && threads < 2; ++i) {
+      QTest::qWait(10);
+      threads = StatusKiB(proc + "status", "Threads:");
+    }
+    QTest::qWait(300);  // the window up and idle
+    QFile comm(proc + "comm");
+    QVERIFY(comm.open(QIODevice::ReadOnly));
+    const QByteArray name = comm.readAll().trimmed();
+    const long mappedKiB = StatusKiB(proc + "status", "VmSize:");
+    threads = StatusKiB(proc + "status", "Threads:");
+    program.kill();
+    program.waitForFinished();
+    QCOMPARE(name, QByteArray("tavrel"));
+    QVERIFY(threads >= 2);
+    // 1 GiB for the window's stack, the libraries, and 8 MiB stacks for the rest; a
+    // large stack for every thread would take gigabytes each.
+    QVERIFY2(mappedKiB < 3 * 1024 * 1024, qPrintable(QString::number(mappedKiB)));
+  }
+};
+
+int main(int argc, char** argv) {
+  TavrelApplication app(argc, argv);
+  FailureTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "failure_test.moc"
