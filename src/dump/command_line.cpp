@@ -72,9 +72,9 @@ const std::string_view kHelpText =
 Prints the chunk tree of RIFF files as the Tavrel viewer shows it with Hex View off:
 for each chunk its file offset, offset within its list, size and number of subchunks,
 the name of its description, and the decoded fields of described chunks. Descriptions
-(.rld files) are looked up beside each file, then beside the program. A FILE of '-' is
-standard input, read whole before it is walked; its descriptions are looked up in the
-current directory, then beside the program.
+(.rld files) are looked up beside each file, then in $XDG_DATA_HOME/tavrel, then in the
+program's data folder. A FILE of '-' is standard input, read whole before it is walked;
+its descriptions are looked up in the current directory first.
 
 Options:
   --json      one JSON object per file, one file per line (JSON Lines)
