@@ -70,6 +70,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TFrmMain::~TFrmMain() {
   if (FrmMain == this) FrmMain = nullptr;
+  // The field rows read from the file and the descriptions, which go before the views do.
+  fieldList_->Clear();
 }
 
 void TFrmMain::BuildMenu() {
