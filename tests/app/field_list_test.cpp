@@ -101,6 +101,35 @@ class FieldListTest : public QObject {
                  .arg(QStringList{"Chunk", "Flags", "Offset", "Size"}[bottom.row() % 4]));
   }
 
+  void rowsArePaintedInTheirCells() {
+    auto frm = Open(avi_);
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
+    QTest::qWait(0);
+    QTreeView* view = frm->chkView;
+    QImage image(view->viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    view->viewport()->render(&image);
+    // Dark pixels in the name and the value cell of the first row, and of a row further
+    // down: the rows the view draws are decoded from the file when they are painted.
+    const auto inked = [&](const QRect& cell) {
+      int dark = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+          if (qGray(image.pixel(x, y)) < 128) ++dark;
+      return dark;
+    };
+    const QAbstractItemModel* model = view->model();
+    for (int row : {0, 5}) {
+      for (int column : {0, 1}) {
+        const QRect cell = view->visualRect(model->index(row, column)).intersected(image.rect());
+        QVERIFY2(!cell.isEmpty(), qPrintable(QString("row %1 column %2").arg(row).arg(column)));
+        QVERIFY2(inked(cell) > 10, qPrintable(QString("row %1 column %2").arg(row).arg(column)));
+      }
+    }
+    // The name column is as wide as its widest shown name.
+    QVERIFY(view->columnWidth(0) >= view->fontMetrics().horizontalAdvance("Entry 1: Offset"));
+  }
+
   void strfIsReadByTheTypeOfItsStrh() {
     auto frm = Open(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(hdrl)", "LIST(strl)", "strf"}));
