@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTreeView>
 #include <cstdio>
 #include <fstream>

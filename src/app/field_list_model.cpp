@@ -22,7 +22,7 @@ void FieldListModel::Show(std::shared_ptr<inspector::FieldRows> rows, const QStr
   title_ = title;
   // A view counts its rows in int.
   total_ = rows_ ? qint64(std::min<uint64_t>(rows_->size(), INT_MAX)) : 0;
-  shown_ = int(std::min<qint64>(total_, kFirstRows));
+  shown_ = int(std::min<qint64>(total_, firstRows_));
   for (Cached& c : cache_) c.row = -1;
   endResetModel();
   emit headerDataChanged(Qt::Horizontal, 0, 1);
@@ -77,7 +77,7 @@ bool FieldListModel::canFetchMore(const QModelIndex& parent) const {
 
 void FieldListModel::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || shown_ >= total_) return;
-  const int more = int(std::min<qint64>(total_ - shown_, std::max(shown_, kFirstRows)));
+  const int more = int(std::min<qint64>(total_ - shown_, std::max(shown_, firstRows_)));
   beginInsertRows({}, shown_, shown_ + more - 1);
   shown_ += more;
   endInsertRows();

@@ -1,6 +1,6 @@
-// The field list's rows as a model: a row is decoded only when the view shows it, and the
-// view is handed rows in growing pages, so a chunk of millions of fields costs the view
-// no more than the rows scrolled through.
+// The field list's rows as a model: a row is decoded only when the view shows it. The
+// view is handed up to four million rows at once (it keeps a few bytes per row); a longer
+// list comes in growing pages as it is scrolled.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -15,7 +15,8 @@ class FieldListModel final : public QAbstractTableModel {
 
  public:
   // Rows handed to the view at first; each fetch adds as many as it holds, or this many.
-  static constexpr int kFirstRows = 4096;
+  static constexpr int kFirstRows = 1 << 22;
+  void setFirstRows(int rows) { firstRows_ = rows; }
 
   explicit FieldListModel(QObject* parent = nullptr);
 
@@ -44,6 +45,7 @@ class FieldListModel final : public QAbstractTableModel {
   QString title_;
   qint64 total_ = 0;
   int shown_ = 0;
+  int firstRows_ = kFirstRows;
   // Recently decoded rows, so that painting a row's cells decodes it once.
   struct Cached {
     qint64 row = -1;

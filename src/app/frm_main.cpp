@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <functional>
@@ -174,18 +175,25 @@ void TFrmMain::BuildControls() {
   hexView = Named(new hexview::PaintBox(viewArea_), "hexView");
   hexView->onPaint = [this](QPainter& canvas) { hexViewPaint(canvas); };
 
-  chkView = Named(new QTreeView(viewArea_), "chkView");
+  chkView = Named(new QTableView(viewArea_), "chkView");
   fieldList_ = new FieldListModel(this);
   chkView->setModel(fieldList_);
-  chkView->setRootIsDecorated(false);
-  chkView->setItemsExpandable(false);
-  chkView->setUniformRowHeights(true);  // rows are laid out without asking each for its size
+  // A table keeps no layout record per row (its rows all have one height), so that a
+  // list of millions of rows is shown and scrolled to its end at once.
+  chkView->setShowGrid(false);
+  chkView->setWordWrap(false);
+  chkView->setCornerButtonEnabled(false);
+  chkView->verticalHeader()->hide();
+  chkView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  chkView->verticalHeader()->setDefaultSectionSize(chkView->fontMetrics().height() + 4);
   chkView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   chkView->setSelectionBehavior(QAbstractItemView::SelectRows);
   chkView->setMinimumSize(90, 16);
-  chkView->header()->setSectionsClickable(false);
-  chkView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  chkView->header()->setStretchLastSection(true);
+  chkView->horizontalHeader()->setSectionsClickable(false);
+  chkView->horizontalHeader()->setHighlightSections(false);
+  chkView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  chkView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  chkView->horizontalHeader()->setStretchLastSection(true);
   chkView->installEventFilter(this);
   chkView->hide();
 

@@ -22,6 +22,7 @@ class QPainter;
 class QScrollBar;
 class QSplitter;
 class QStatusBar;
+class QTableView;
 class QTreeView;
 class ChunkTreeModel;
 class FieldListModel;
@@ -80,7 +81,7 @@ class TFrmMain final : public QMainWindow {
   QLabel* lblSize = nullptr;
   QLabel* lblTSub = nullptr;
   QLabel* lblSub = nullptr;
-  QTreeView* chkView = nullptr;  // the field list, over fieldList()
+  QTableView* chkView = nullptr;  // the field list, over fieldList()
   hexview::PaintBox* hexView = nullptr;
   QScrollBar* bar = nullptr;
   QStatusBar* status = nullptr;

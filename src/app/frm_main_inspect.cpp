@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTreeView>
 
 #include "app/chunk_tree_model.h"

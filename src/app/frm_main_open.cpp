@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTreeView>
 
 #include "app/chunk_tree_model.h"

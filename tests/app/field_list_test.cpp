@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 #include "gui_support.h"
@@ -69,32 +70,45 @@ class FieldListTest : public QObject {
     avi_ = QString::fromStdString(dir_.Write("big.avi", BigIndexAvi()));
   }
 
-  void aMillionEntriesShowAtOnceAndFillAsTheListScrolls() {
+  void aMillionEntriesShowAtOnceAndScrollToTheirEnd() {
     auto frm = Open(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     QVERIFY(!frm->chkView->isHidden());
     QCOMPARE(ListTitle(*frm), QString("Index"));
     QCOMPARE(FieldCount(*frm), int(4 * kEntries));
-    // The view holds only the first page; the rest comes as it scrolls.
-    const int first = frm->chkView->model()->rowCount();
-    QVERIFY(first >= FieldListModel::kFirstRows);
-    QVERIFY(first <= 16 * FieldListModel::kFirstRows);
+    QCOMPARE(frm->chkView->model()->rowCount(), int(4 * kEntries));
     QCOMPARE(FieldText(*frm, 0, 0), QString("Entry 1: Chunk"));
     QCOMPARE(FieldText(*frm, 0, 1), QString("00dc"));
     QCOMPARE(FieldText(*frm, 1, 1), QString("00000010 (Key frame)"));
     QCOMPARE(FieldText(*frm, 4 * 999999 + 2, 1), QString::number(4 + 999999 * 8));
     QCOMPARE(frm->chkView->indexAt(QPoint(5, 5)).row(), 0);
 
+    // The scroll bar's end is the last entry's last field.
+    QScrollBar* scroll = frm->chkView->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    QTest::qWait(0);
+    const QModelIndex bottom =
+        frm->chkView->indexAt(QPoint(5, frm->chkView->viewport()->height() - 3));
+    QCOMPARE(bottom.row(), int(4 * kEntries) - 1);
+    QCOMPARE(bottom.data().toString(), QString("Entry 1000000: Size"));
+  }
+
+  void longerListsComeInPagesAsTheyScroll() {
+    auto frm = Open(avi_);
+    frm->fieldList()->setFirstRows(4096);
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
+    QCOMPARE(FieldCount(*frm), int(4 * kEntries));
+    const int first = frm->chkView->model()->rowCount();
+    QVERIFY(first >= 4096);
+    QVERIFY(first < 4 * int(kEntries));
     QScrollBar* scroll = frm->chkView->verticalScrollBar();
     scroll->setValue(scroll->maximum());
     QTest::qWait(0);
     QVERIFY(frm->chkView->model()->rowCount() > first);
-    QVERIFY(frm->chkView->model()->rowCount() < 4 * int(kEntries));
     // The rows now at the bottom read as their entries say.
     const QModelIndex bottom =
         frm->chkView->indexAt(QPoint(5, frm->chkView->viewport()->height() - 3));
-    QVERIFY(bottom.isValid());
-    QVERIFY(bottom.row() >= FieldListModel::kFirstRows);
+    QVERIFY(bottom.row() >= first - 100);
     QCOMPARE(bottom.data().toString(),
              QString("Entry %1: %2")
                  .arg(bottom.row() / 4 + 1)
@@ -105,10 +119,13 @@ class FieldListTest : public QObject {
     auto frm = Open(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     QTest::qWait(0);
-    QTreeView* view = frm->chkView;
+    QTableView* view = frm->chkView;
     QImage image(view->viewport()->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     view->viewport()->render(&image);
+    // For a look by eye: TAVREL_SHOT=file.png saves the whole window.
+    if (!qEnvironmentVariableIsEmpty("TAVREL_SHOT"))
+      frm->grab().save(qEnvironmentVariable("TAVREL_SHOT"));
     // Dark pixels in the name and the value cell of the first row, and of a row further
     // down: the rows the view draws are decoded from the file when they are painted.
     const auto inked = [&](const QRect& cell) {
@@ -176,7 +193,7 @@ class FieldListTest : public QObject {
     auto frm = Open(QString::fromStdString(wav));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
     QCOMPARE(FieldCount(*frm), 1000000);
-    QVERIFY(frm->chkView->model()->rowCount() <= 16 * FieldListModel::kFirstRows);
+    QCOMPARE(frm->chkView->model()->rowCount(), 1000000);
     QCOMPARE(FieldText(*frm, 0, 1), QString("ab"));
     QCOMPARE(FieldText(*frm, 999999, 0), QString("Text"));
   }

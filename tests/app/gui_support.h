@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
