@@ -36,9 +36,10 @@ void WriteJsonNode(std::ostream& out, int32_t depth, const std::string& text,
       << ",\"listOffset\":" << JsonString(s.listOffset) << ",\"size\":" << JsonString(s.size)
       << ",\"subchunks\":" << JsonString(s.subchunks) << ",\"title\":" << JsonString(s.title)
       << ",\"fields\":[";
-  for (size_t i = 0; i < r.fields.size(); ++i) {
-    out << (i ? "," : "") << "{\"name\":" << JsonString(r.fields[i].name)
-        << ",\"value\":" << JsonString(r.fields[i].value.value_or("")) << "}";
+  for (uint64_t i = 0; r.rows && i < r.rows->size(); ++i) {
+    const inspector::FieldItem field = r.rows->Row(i);
+    out << (i ? "," : "") << "{\"name\":" << JsonString(field.name)
+        << ",\"value\":" << JsonString(field.value.value_or("")) << "}";
   }
   out << "]}";
 }
@@ -54,9 +55,11 @@ void WriteTextNode(std::ostream& out, int32_t depth, const std::string& text,
       << "  Subchunks: " << s.subchunks;
   if (!s.title.empty()) out << "  (" << TerminalSafe(s.title) << ")";
   out << '\n';
-  for (const auto& field : r.fields)
+  for (uint64_t i = 0; r.rows && i < r.rows->size(); ++i) {
+    const inspector::FieldItem field = r.rows->Row(i);
     out << prefix(depth + 1) << TerminalSafe(field.name) << " = "
         << TerminalSafe(field.value.value_or("")) << '\n';
+  }
 }
 
 }  // namespace
@@ -79,7 +82,7 @@ void WriteDump(std::ostream& out, riff::ByteSource& source, const riff::ChunkTre
     const int32_t parent = tree.node(index).parent;
     depth[i] = parent == riff::kNoParent ? 0 : depth[size_t(parent)] + 1;
     const auto report =
-        inspector::ReportNode(source, tree, index, tables, false, options.decimalSeparator);
+        inspector::ReportNodeRows(source, tree, index, tables, false, options.decimalSeparator);
     const std::string text = inspector::ToDisplayText(tree.Text(index));
     if (options.json) {
       out << (i ? ",\n" : "\n");

@@ -20,6 +20,7 @@ constexpr uint64_t kMaxEntryBytes = uint64_t(1) << 20;
 // Bytes read of a text that runs to the chunk's end: enough to fill a cut display text.
 constexpr size_t kMaxTextRead = 4 * kMaxShownChars + 8;
 constexpr const char* kIncomplete = "(incomplete)";
+constexpr size_t kBlockBytes = 64 * 1024;
 
 // The end of the readable bytes of [begin, end): `end` when the file holds them all,
 // else where the file ends, found with a few one-byte reads.
@@ -115,11 +116,17 @@ class ExtRows final : public FieldRows {
     return repeat_->label.empty() ? number + ": " : ShownText(repeat_->label) + " " + number + ": ";
   }
 
-  // Reads n bytes at pos_ (all inside the chunk's readable bytes) into buffer_.
+  // The n bytes at pos_ (all inside the chunk's readable bytes), from a block of the
+  // chunk read ahead, so that rows read one after another cost one read per block.
   const uint8_t* Read(size_t n) {
-    buffer_.assign(std::max<size_t>(n, 16), 0);
-    source_.ReadAt(pos_, buffer_.data(), n);
-    return buffer_.data();
+    if (pos_ < blockAt_ || pos_ + n > blockAt_ + block_.size()) {
+      const size_t want = size_t(
+          std::min<uint64_t>(std::max<size_t>(n, kBlockBytes), end_ > pos_ ? end_ - pos_ : 0));
+      block_.assign(std::max(want, n), 0);  // bytes the file no longer has read as 0
+      source_.ReadAt(pos_, block_.data(), want);
+      blockAt_ = pos_;
+    }
+    return block_.data() + (pos_ - blockAt_);
   }
 
   // Adds a row, unless the leading rows are full: then a last row says so and the walk
@@ -261,7 +268,8 @@ class ExtRows final : public FieldRows {
   OtherChunkValue other_;
   const LayoutBody empty_;
   uint64_t pos_;
-  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> block_;
+  uint64_t blockAt_ = 0;
   std::vector<FieldItem> leading_;
   std::unordered_map<std::string, SelectorValue> values_;
 
