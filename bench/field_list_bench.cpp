@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <memory>
 
 #include "app/chunk_tree_model.h"
@@ -20,6 +21,14 @@
 namespace {
 
 constexpr uint32_t kEntries = 1000000;
+
+long RssKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
 
 void Le32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(char(v >> (8 * i)));
@@ -66,7 +75,12 @@ struct Idx1Window {
     window->OpenFile(QString::fromStdString(dir + "index.avi"));
     const QModelIndex root = window->model()->index(0, 0);
     idx1 = window->model()->index(1, 0, root);
+    // What showing the list costs in memory, beyond the open file.
+    const long before = RssKiB();
+    Select(false);
+    listKiB = RssKiB() - before;
   }
+  long listKiB = 0;
 
   void Select(bool hex) {
     window->itmHex->setChecked(hex);
@@ -88,7 +102,8 @@ void BM_FieldListSelectMillionEntries(benchmark::State& state) {
     f.window->chkView->viewport()->repaint();
   }
   state.SetLabel(std::to_string(f.window->fieldList()->totalRows()) + " rows, " +
-                 std::to_string(f.window->chkView->model()->rowCount()) + " in the view");
+                 std::to_string(f.window->chkView->model()->rowCount()) + " in the view, " +
+                 std::to_string(f.listKiB / 1024) + " MiB added by the first selection");
 }
 
 // Peer: the same chunk selected as a dump.
