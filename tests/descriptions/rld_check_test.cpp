@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -63,6 +66,33 @@ TEST(CheckDescription, ReportsHowEachLineIsRead) {
     EXPECT_EQ(descriptions::CheckDescription(c.text, out), c.clean) << out.str();
     EXPECT_NE(out.str().find(c.expected), std::string::npos) << out.str();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The help's example of an extended file reads without a skipped line, and gives the
+// layouts it shows.
+TEST(CheckDescription, TheHelpsExtendedExampleReads) {
+  std::ifstream in(std::string(TAVREL_RLD_DIR) + "../data/Tavrel.hlp", std::ios::binary);
+  const std::string help{std::istreambuf_iterator<char>(in), {}};
+  const size_t section = help.find("<h2 id=\"extended\">");
+  ASSERT_NE(section, std::string::npos);
+  const size_t start = help.find("<pre>\n", section);
+  const size_t end = help.find("</pre>", start);
+  ASSERT_NE(end, std::string::npos);
+  std::string text = help.substr(start + 6, end - start - 6);
+  for (const auto& [entity, plain] : {std::pair<std::string, std::string>{"&#9;", "\t"},
+                                      {"&lt;", "<"},
+                                      {"&gt;", ">"},
+                                      {"&amp;", "&"}}) {
+    for (size_t at; (at = text.find(entity)) != std::string::npos;)
+      text.replace(at, entity.size(), plain);
+  }
+  std::ostringstream out;
+  EXPECT_TRUE(descriptions::CheckDescription(text, out)) << out.str();
+  EXPECT_NE(out.str().find("extended description: 3 chunks"), std::string::npos) << out.str();
 }
 
 }  // namespace
