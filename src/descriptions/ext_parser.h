@@ -10,6 +10,7 @@
 
 #include "descriptions/description_tables.h"
 #include "descriptions/ext_layout.h"
+#include "descriptions/ext_syntax.h"
 
 namespace descriptions {
 
@@ -57,14 +58,5 @@ class ExtParser final {
   std::vector<Open> open_;              // blocks not yet ended, innermost last
   bool inEnum_ = false;
 };
-
-// Parses "TYPE[+N] [ENUM]" (the part of a field line before its colon), as inside a bits
-// block when `inBits`; false with `why` set when it cannot be read.
-bool ParseFieldHead(std::string_view head, bool inBits, const std::vector<EnumDef>& enums,
-                    FieldSpec& spec, std::string& why);
-// Parses a value as written in enumerations and cases.
-bool ParseLiteral(std::string_view text, LiteralValue& value, std::string& why);
-// A short description of a field's type for reports ("u16, 2 bytes").
-std::string DescribeField(const FieldSpec& spec);
 
 }  // namespace descriptions
