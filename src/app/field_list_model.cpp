@@ -71,6 +71,30 @@ QVariant FieldListModel::headerData(int section, Qt::Orientation orientation, in
   return section == 0 ? QVariant(title_) : QVariant(QString());
 }
 
+QModelIndexList FieldListModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                      int hits, Qt::MatchFlags flags) const {
+  QModelIndexList found;
+  if (role != Qt::DisplayRole || !start.isValid() || shown_ == 0) return found;
+  const QString wanted = value.toString();
+  const Qt::CaseSensitivity cs =
+      flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const int limit = std::min(shown_, kMaxSearchRows);
+  for (int step = 0; step < limit && (hits < 0 || found.size() < hits); ++step) {
+    int row = start.row() + step;
+    if (row >= shown_) {
+      if (!(flags & Qt::MatchWrap)) break;
+      row -= shown_;
+    }
+    const QString text = Text(row, start.column());
+    const bool hit = (flags & Qt::MatchTypeMask) == Qt::MatchExactly ? text.compare(wanted, cs) == 0
+                     : (flags & Qt::MatchTypeMask) == Qt::MatchContains
+                         ? text.contains(wanted, cs)
+                         : text.startsWith(wanted, cs);
+    if (hit) found << index(row, start.column());
+  }
+  return found;
+}
+
 bool FieldListModel::canFetchMore(const QModelIndex& parent) const {
   return !parent.isValid() && shown_ < total_;
 }

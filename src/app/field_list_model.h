@@ -35,6 +35,11 @@ class FieldListModel final : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // Keyboard search in the view: rows from `start` on (wrapping when asked), at most
+  // kMaxSearchRows of them, so that a key press never decodes millions of rows.
+  static constexpr int kMaxSearchRows = 10000;
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override;
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
 

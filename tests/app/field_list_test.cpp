@@ -93,6 +93,26 @@ class FieldListTest : public QObject {
     QCOMPARE(bottom.data().toString(), QString("Entry 1000000: Size"));
   }
 
+  void typingSearchesNearbyRowsOnly() {
+    auto frm = Open(avi_);
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
+    const QAbstractItemModel* model = frm->chkView->model();
+    const auto first = [&](int from, const QString& text) {
+      const QModelIndexList hits = model->match(model->index(from, 0), Qt::DisplayRole, text, 1,
+                                                Qt::MatchStartsWith | Qt::MatchWrap);
+      return hits.isEmpty() ? -1 : hits.first().row();
+    };
+    QCOMPARE(first(0, "entry 3: o"), 10);
+    QCOMPARE(first(11, "Entry 3: Offset"), -1);               // far behind: not searched
+    QCOMPARE(first(4 * int(kEntries) - 2, "Entry 1: C"), 0);  // wraps to the start
+    QCOMPARE(first(0, "Entry 999999"), -1);                   // too far ahead
+    // Typing in the list moves the current row there.
+    frm->chkView->setFocus();
+    frm->chkView->setCurrentIndex(model->index(0, 0));
+    frm->chkView->keyboardSearch("Entry 2: S");
+    QCOMPARE(frm->chkView->currentIndex().row(), 7);
+  }
+
   void longerListsComeInPagesAsTheyScroll() {
     auto frm = Open(avi_);
     frm->fieldList()->setFirstRows(4096);
