@@ -51,6 +51,7 @@ struct FieldSpec {
   uint64_t add = 0;    // "+N", added to the shown value (modulo 2^64)
   int32_t enumIndex = kNoEnum;
   uint8_t classicSize = 0;  // kClassicText: the classic line's number
+  bool hidden = false;      // bits passed over in a bits block ("skip N" there): no row
   std::string name;         // raw bytes of the description
 };
 
@@ -70,6 +71,7 @@ struct LayoutNode {
   uint8_t bitsWidth = 0;             // kBits: the word's width in bits
   std::vector<FieldSpec> bitFields;  // kBits
   std::string label;                 // kRepeat
+  std::string countField;            // kRepeat: entries as many as this field says, if set
   LayoutBody body;                   // kRepeat
   bool otherChunk = false;           // kSwitch: the selector is a field of another chunk
   uint32_t selectorChunk = 0;        // its id

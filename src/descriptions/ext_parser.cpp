@@ -143,8 +143,8 @@ ExtLineResult ExtParser::OnLine(std::string_view line) {
   if (!line.empty() && line[0] == '#') return {ExtLineResult::Kind::kComment, "comment"};
   std::string_view rest;
   const std::string_view word = FirstWord(line, &rest);
-  if (word == "skip" || word == "bits" || word == "repeat" || word == "switch" || word == "case" ||
-      word == "else" || word == "end" || word == "enum") {
+  if (word == "skip" || word == "bits" || word == "repeat" || word == "count" || word == "switch" ||
+      word == "case" || word == "else" || word == "end" || word == "enum") {
     if (rest.empty() || rest[0] != ':') return Keyword(word, Trim(rest));
   }
   if (line.find(':') != std::string_view::npos) return Field(line);
@@ -246,6 +246,28 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     return {ExtLineResult::Kind::kRead, "case " + std::string(rest)};
   }
   LayoutNode node;
+  if (word == "skip" && !open_.empty() && open_.back().node->kind == K::kBits) {
+    LayoutNode& bits = *open_.back().node;
+    uint64_t n = 0;
+    uint32_t used = 0;
+    for (const FieldSpec& f : bits.bitFields) used += f.bits;
+    if (!ParseUnsigned(rest, n) || n == 0 || used + n > bits.bitsWidth)
+      return mistake("skip in a bits block takes 1 up to the bits left (" +
+                     std::to_string(bits.bitsWidth - used) + ")");
+    FieldSpec gap;
+    gap.bits = uint8_t(n);
+    gap.hidden = true;
+    bits.bitFields.push_back(std::move(gap));
+    return {ExtLineResult::Kind::kRead, "skip " + std::to_string(n) + " bits"};
+  }
+  if (word == "count") {
+    if (open_.empty() || open_.back().node->kind != K::kRepeat ||
+        !open_.back().node->body.empty() || !open_.back().node->countField.empty())
+      return mistake("count stands right after its repeat line");
+    if (rest.empty()) return mistake("count needs a field's name");
+    open_.back().node->countField = std::string(rest);
+    return {ExtLineResult::Kind::kRead, "as many entries as field " + Quoted(rest) + " says"};
+  }
   if (word == "skip") {
     if (!ParseUnsigned(rest, node.skip) || node.skip == 0 || node.skip > UINT32_MAX)
       return mistake("skip takes a number of bytes from 1 up");

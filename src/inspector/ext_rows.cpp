@@ -63,7 +63,8 @@ uint64_t RowsOf(const LayoutBody& body) {
   uint64_t rows = 0;
   for (const LayoutNode& node : body) {
     if (node.kind == LayoutNode::Kind::kField) ++rows;
-    if (node.kind == LayoutNode::Kind::kBits) rows += node.bitFields.size();
+    if (node.kind == LayoutNode::Kind::kBits)
+      for (const FieldSpec& spec : node.bitFields) rows += spec.hidden ? 0 : 1;
   }
   return rows;
 }
@@ -165,7 +166,12 @@ class ExtRows final : public FieldRows {
         return true;
       case LayoutNode::Kind::kBits: {
         if (left == 0) return false;
-        const std::string first = node.bitFields.empty() ? "" : node.bitFields[0].name;
+        std::string first;
+        for (const FieldSpec& spec : node.bitFields) {
+          if (spec.hidden) continue;
+          first = spec.name;
+          break;
+        }
         const uint32_t width = node.bitsWidth / 8u;
         if (width > left) {
           Add(out, leading, prefix + ShownText(first), kIncomplete);
@@ -177,6 +183,7 @@ class ExtRows final : public FieldRows {
         for (const FieldSpec& spec : node.bitFields) {
           const uint64_t raw = shift >= 64 ? 0 : (word >> shift) & Mask(spec.bits);
           shift += spec.bits;
+          if (spec.hidden) continue;
           Remember(spec, raw);
           if (!Add(out, leading, prefix + ShownText(spec.name),
                    ExtValueText(spec, raw, nullptr, 0, enums_, separator_)))
@@ -227,9 +234,19 @@ class ExtRows final : public FieldRows {
     repeatStart_ = pos_;
     entrySize_ = entrySize;
     rowsPerEntry_ = rows;
-    const uint64_t entries = left / entrySize;
+    uint64_t entries = left / entrySize;
+    bool partial = left % entrySize != 0;
+    if (!node.countField.empty()) {
+      // As many entries as a field read before says, never past the chunk's end.
+      if (const std::optional<SelectorValue> count = ValueOf(node.countField)) {
+        if (count->raw <= entries) {
+          entries = count->raw;
+          partial = false;
+        }
+      }
+    }
     repeatRows_ = entries * rows;
-    if (left % entrySize) {
+    if (partial) {
       trailer_ = FieldItem{EntryPrefix(entries).substr(0, EntryPrefix(entries).size() - 2),
                            "(incomplete: " + std::to_string(left % entrySize) + " of " +
                                std::to_string(entrySize) + " bytes)"};

@@ -181,6 +181,12 @@ TEST(ExtendedParser, BlocksKeepTheirShape) {
       {"bits 8\nu4: A\nu5: B\nend", "mistake:more bits than"},
       {"bits 8\nu16\tA\nend", "mistake:a byte field inside a bits block"},
       {"bits 8\nguid: A\nend", "mistake:unknown type \"guid\""},
+      {"bits 8\nu4: A\nskip 5\nend",
+       "mistake:skip in a bits block takes 1 up to the bits left (4)"},
+      {"bits 8\nskip 3\nu5: A\nend", "ext:skip 3 bits"},
+      {"repeat\ncount N\nu8: A\nend", "ext:as many entries as field \"N\" says"},
+      {"repeat\nu8: A\ncount N\nend", "mistake:count stands right after its repeat line"},
+      {"count N", "mistake:count stands right after its repeat line"},
       // A switch needs a case before its fields; one else.
       {"switch A\nu8: B\nend", "mistake:inside a switch before its first case"},
       {"switch A\nelse\nelse\nend", "mistake:a second else"},
