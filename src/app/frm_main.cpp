@@ -19,13 +19,14 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
 
 #include "app/chunk_tree_model.h"
+#include "app/field_list_model.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
 #include "app/large_stack.h"
@@ -72,6 +73,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TFrmMain::~TFrmMain() {
   if (FrmMain == this) FrmMain = nullptr;
+  // The field rows read from the file and the descriptions, which go before the views do.
+  fieldList_->Clear();
 }
 
 void TFrmMain::BuildMenu() {
@@ -167,14 +170,25 @@ void TFrmMain::BuildControls() {
   hexView = Named(new hexview::PaintBox(viewArea_), "hexView");
   hexView->onPaint = [this](QPainter& canvas) { hexViewPaint(canvas); };
 
-  chkView = Named(new QTreeWidget(viewArea_), "chkView");
-  chkView->setColumnCount(2);
-  chkView->setHeaderLabels({"Size", ""});
-  chkView->setRootIsDecorated(false);
+  chkView = Named(new QTableView(viewArea_), "chkView");
+  fieldList_ = new FieldListModel(this);
+  chkView->setModel(fieldList_);
+  // A table keeps no layout record per row (its rows all have one height), so that a
+  // list of millions of rows is shown and scrolled to its end at once.
+  chkView->setShowGrid(false);
+  chkView->setWordWrap(false);
+  chkView->setCornerButtonEnabled(false);
+  chkView->verticalHeader()->hide();
+  chkView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  chkView->verticalHeader()->setDefaultSectionSize(chkView->fontMetrics().height() + 4);
+  chkView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  chkView->setSelectionBehavior(QAbstractItemView::SelectRows);
   chkView->setMinimumSize(90, 16);
-  chkView->header()->setSectionsClickable(false);
-  chkView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  chkView->header()->setStretchLastSection(true);
+  chkView->horizontalHeader()->setSectionsClickable(false);
+  chkView->horizontalHeader()->setHighlightSections(false);
+  chkView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  chkView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  chkView->horizontalHeader()->setStretchLastSection(true);
   chkView->installEventFilter(this);
   chkView->hide();
 
@@ -287,6 +301,11 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
       itmHex->trigger();
       return true;
     }
+  }
+  if (watched == chkView && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    CopyFieldRows();
+    return true;
   }
   if (watched == tree && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {

@@ -23,9 +23,10 @@ class QPainter;
 class QScrollBar;
 class QSplitter;
 class QStatusBar;
+class QTableView;
 class QTreeView;
-class QTreeWidget;
 class ChunkTreeModel;
+class FieldListModel;
 namespace hexview {
 class PaintBox;
 }
@@ -86,7 +87,7 @@ class TFrmMain final : public QMainWindow {
   QLabel* lblSize = nullptr;
   QLabel* lblTSub = nullptr;
   QLabel* lblSub = nullptr;
-  QTreeWidget* chkView = nullptr;
+  QTableView* chkView = nullptr;  // the field list, over fieldList()
   hexview::PaintBox* hexView = nullptr;
   QScrollBar* bar = nullptr;
   QStatusBar* status = nullptr;
@@ -118,6 +119,7 @@ class TFrmMain final : public QMainWindow {
   uint32_t expandDepthLimit = 0;
 
   ChunkTreeModel* model() const { return model_; }
+  FieldListModel* fieldList() const { return fieldList_; }
   // The node selected in the tree; invalid when none is.
   QModelIndex SelectedNode() const;
 
@@ -132,10 +134,12 @@ class TFrmMain final : public QMainWindow {
   void BuildControls();
   void ShowError(std::string_view text);
   void ShowList(const std::string& title);
+  void CopyFieldRows();
   void ApplyBar();
   void ShowTooDeep();
 
   ChunkTreeModel* model_ = nullptr;
+  FieldListModel* fieldList_ = nullptr;
   QWidget* viewArea_ = nullptr;
   bool tooDeepPending_ = false;
   // The master font as the stored settings made it, and the height they gave.

@@ -4,16 +4,19 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "app/chunk_tree_model.h"
+#include "app/field_list_model.h"
 #include "app/frm_main.h"
 #include "app/tavrel_application.h"
 #include "hexview/paint_box.h"
 #include "inspector/open_riff.h"
 
 void TFrmMain::CloseFile() {
+  // The field rows read from the file and the descriptions: they go first.
+  fieldList_->Clear();
   model_->SetTree({});
   statusText->clear();
   setWindowTitle("Tavrel");

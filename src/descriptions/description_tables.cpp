@@ -8,6 +8,14 @@ void DescriptionTables::Clear() {
   numChunkDefs = 0;
   numListDefs = 0;
   std::vector<uint8_t>().swap(defText);
+  for (auto& layout : layouts) layout.reset();
+}
+
+const ChunkLayout* DescriptionTables::Layout(const ChunkDef& chunk) const {
+  const auto at = reinterpret_cast<uintptr_t>(&chunk);
+  const auto first = reinterpret_cast<uintptr_t>(chunkDefs.data());
+  if (at < first || at >= first + sizeof chunkDefs) return nullptr;
+  return layouts[(at - first) / sizeof(ChunkDef)].get();
 }
 
 bool DescriptionTables::HasListDef(uint32_t loweredListType) const {

@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "descriptions/ext_layout.h"
 
 namespace descriptions {
 
@@ -54,6 +57,11 @@ class DescriptionTables final {
   std::array<ChunkDef, kMaxDefs> chunkDefs{};
   uint32_t numChunkDefs = 0;
   std::vector<uint8_t> defText;  // its size is defTextSize
+  // The layouts of chunks described by extended files, by chunkDefs index; null for a
+  // chunk of a classic file.
+  std::array<std::shared_ptr<const ChunkLayout>, kMaxDefs> layouts{};
+
+  const ChunkLayout* Layout(const ChunkDef& chunk) const;
 
   uint32_t defTextSize() const { return uint32_t(defText.size()); }
 };

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "descriptions/ext_parser.h"
 
 namespace descriptions {
 namespace {
@@ -44,15 +48,27 @@ bool TypeTakes(uint8_t letter, int32_t n) {
 
 class Parser {
  public:
-  Parser(DescriptionTables& tables, uint32_t textStart, uint32_t textLength)
-      : t_(tables),
+  Parser(DescriptionTables& tables, uint32_t textStart, uint32_t textLength,
+         const LineObserver* observer)
+      : observer_(observer),
+        t_(tables),
         p_(textStart),
         end_(textStart + textLength),
         record_(textStart + textLength + 1),
         blockEnd_(textStart + 2 * textLength + 1) {}
 
   void Run() {
+    Note(p_, LineNote::Kind::kListName, "list name");
     EndLine();  // the first line is the list's name, whatever it looks like
+    uint32_t directive = end_;
+    {
+      uint32_t q = p_;
+      while (q < end_ && (Byte(q) < 0x20 || Byte(q) >= 0x80)) ++q;
+      if (IsExtendedDirective(Line(q))) {
+        directive = q;
+        ext_ = std::make_unique<ExtParser>(t_);
+      }
+    }
     while (p_ < end_) {
       while (p_ < end_ && (Byte(p_) < 0x20 || Byte(p_) >= 0x80)) ++p_;
       if (p_ >= end_) break;
@@ -61,18 +77,94 @@ class Parser {
         if (t_.numChunkDefs >= kMaxDefs) break;  // the table is full: stop reading this file
         t_.chunkDefs[t_.numChunkDefs++] = {Word(p_), p_ + 5, record_, 0};
         fileHasChunk_ = true;
+        std::string closed = ext_ ? ext_->OnChunk(t_.numChunkDefs - 1) : std::string();
+        if (observer_)
+          Note(p_, LineNote::Kind::kChunk,
+               "chunk \"" + std::string(Line(p_).substr(0, 4)) + "\": \"" +
+                   std::string(Line(p_).substr(5)) + "\"" +
+                   (closed.empty() ? std::string() : " (" + closed + ")"));
       } else if (line.kind == LineKind::kField && fileHasChunk_) {
+        const uint32_t lineStart = p_;
         while (Byte(p_) != kTab) ++p_;  // the TAB is one of the next three bytes
         ++p_;
         WriteRecord(p_, line);
+        if (ext_ || observer_) FieldNote(lineStart, line);
+      } else if (line.kind == LineKind::kField) {
+        Note(p_, LineNote::Kind::kMistake, "a field line before the first chunk line");
+      } else if (p_ == directive) {
+        Note(p_, LineNote::Kind::kDirective, "extended descriptions");
+      } else if (ext_) {
+        const ExtLineResult r = ext_->OnLine(Line(p_));
+        Note(p_, KindOf(r), r.detail);
+      } else {
+        Note(p_, LineNote::Kind::kIgnored, std::string());
       }
       EndLine();
+    }
+    if (ext_) ext_->Finish();
+    if (observer_) {
+      // Whatever a full chunk table left unread.
+      while (p_ < end_) {
+        while (p_ < end_ && (Byte(p_) < 0x20 || Byte(p_) >= 0x80)) ++p_;
+        if (p_ >= end_) break;
+        Note(p_, LineNote::Kind::kNotRead, "not read: 256 chunk descriptions are loaded already");
+        EndLine();
+      }
     }
     t_.defText.resize(std::max(blockEnd_, record_));
   }
 
  private:
   uint8_t Byte(uint32_t p) const { return t_.defText[p]; }
+
+  // The line at p without its line break, as it stands now.
+  std::string_view Line(uint32_t p) const {
+    uint32_t q = p;
+    while (q < end_ && !IsLineBreak(Byte(q))) ++q;
+    return {reinterpret_cast<const char*>(t_.defText.data()) + p, size_t(q - p)};
+  }
+
+  void Note(uint32_t p, LineNote::Kind kind, std::string detail) {
+    if (!observer_) return;
+    const std::string_view line = Line(p);
+    (*observer_)({p, uint32_t(line.size()), kind, std::move(detail)});
+  }
+
+  static LineNote::Kind KindOf(const ExtLineResult& r) {
+    switch (r.kind) {
+      case ExtLineResult::Kind::kRead:
+        return LineNote::Kind::kExtension;
+      case ExtLineResult::Kind::kComment:
+        return LineNote::Kind::kComment;
+      default:
+        return LineNote::Kind::kMistake;
+    }
+  }
+
+  // The field just recorded: its name starts at p_.
+  void FieldNote(uint32_t lineStart, const Classified& line) {
+    const std::string_view name = Line(p_);
+    if (ext_) {
+      const ExtLineResult r = ext_->OnClassicField(line.letter, line.size, name);
+      Note(lineStart,
+           r.kind == ExtLineResult::Kind::kRead ? LineNote::Kind::kField : LineNote::Kind::kMistake,
+           r.detail);
+      return;
+    }
+    std::string type(1, char(line.letter));
+    std::string width;
+    if (line.letter == 'a') {
+      if (line.size) type += std::to_string(line.size);
+      width = line.size == 0    ? "text up to its first NUL"
+              : line.size < 128 ? "text of " + std::to_string(line.size + 1) + " characters"
+                                : "text, size " + std::to_string(line.size);
+    } else {
+      type += std::to_string(line.size);
+      width = std::to_string(line.size / 8) + (line.size == 8 ? " byte" : " bytes");
+    }
+    Note(lineStart, LineNote::Kind::kField,
+         "field " + type + ", " + width + ": \"" + std::string(name) + "\"");
+  }
   // Classification may look past the end of the text; those places read as NUL.
   uint8_t At(uint32_t p) const { return p < end_ ? t_.defText[p] : 0; }
   uint32_t Word(uint32_t p) const {
@@ -142,7 +234,9 @@ class Parser {
     ++t_.chunkDefs[t_.numChunkDefs - 1].fieldCount;
   }
 
+  const LineObserver* observer_;
   DescriptionTables& t_;
+  std::unique_ptr<ExtParser> ext_;
   uint32_t p_;
   const uint32_t end_;
   uint32_t record_;
@@ -156,7 +250,12 @@ class Parser {
 }  // namespace
 
 void ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart, uint32_t textLength) {
-  Parser(tables, textStart, textLength).Run();
+  Parser(tables, textStart, textLength, nullptr).Run();
+}
+
+void ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart, uint32_t textLength,
+                           const LineObserver& observer) {
+  Parser(tables, textStart, textLength, observer ? &observer : nullptr).Run();
 }
 
 }  // namespace descriptions

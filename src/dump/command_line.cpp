@@ -16,6 +16,8 @@ constexpr Option kOptions[] = {
     {"--help", false, [](CommandLine& line, const std::string&) { line.help = true; }},
     {"-h", false, [](CommandLine& line, const std::string&) { line.help = true; }},
     {"--version", false, [](CommandLine& line, const std::string&) { line.version = true; }},
+    {"--check-description", true,
+     [](CommandLine& line, const std::string& value) { line.checkDescription = value; }},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -63,12 +65,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     option->apply(line, value);
     if (line.help || line.version) return line;
   }
-  if (line.files.empty()) line.error = "no file given";
+  if (line.files.empty() && !line.checkDescription) line.error = "no file given";
   return line;
 }
 
 const std::string_view kHelpText =
     R"HELP(Usage: tavrel-dump [--json] [--] FILE...
+       tavrel-dump --check-description DESCRIPTION
 Prints the chunk tree of RIFF files as the Tavrel viewer shows it with Hex View off:
 for each chunk its file offset, offset within its list, size and number of subchunks,
 the name of its description, and the decoded fields of described chunks. Descriptions
@@ -80,6 +83,10 @@ Options:
   --json      one JSON object per file, one file per line (JSON Lines)
   -h, --help  print this help and exit
   --version   print the version and exit
+  --check-description DESCRIPTION
+              print how each line of a description file (.rld) is read, and why a
+              skipped line is skipped; exit 1 when a line that looks meant as a chunk,
+              field or extended line is skipped, 2 when the file cannot be read
   --          end of options: every later argument is a file
 
 Text output: one line per chunk, indented two spaces per level (past 64 levels the

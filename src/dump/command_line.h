@@ -1,6 +1,7 @@
 // tavrel-dump's command line: its options, in one table, and its files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,9 @@ struct CommandLine {
   bool json = false;
   bool help = false;
   bool version = false;
-  std::vector<std::string> files;  // "-" is standard input
-  std::string error;               // a usage error, to follow "tavrel-dump: "
+  std::optional<std::string> checkDescription;  // --check-description FILE
+  std::vector<std::string> files;               // "-" is standard input
+  std::string error;                            // a usage error, to follow "tavrel-dump: "
 };
 
 // Reads the arguments after the program's name. Options come before "--" (which ends

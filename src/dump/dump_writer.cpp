@@ -70,10 +70,12 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
         inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false);
     node.facts = &facts;
     node.title = titles.Of(facts);
-    node.fields.clear();
+    std::unique_ptr<inspector::FieldRows> rows;
     if (facts.view == inspector::ViewKind::kFieldList)
-      node.fields = inspector::DecodeFields(buffered, facts.chunkPos + riff::kHeaderSize, tables,
-                                            *facts.description, facts.chunkSize, separator);
+      rows = inspector::MakeFieldRows(buffered, facts.chunkPos + riff::kHeaderSize, tables,
+                                      *facts.description, facts.chunkSize, std::string(separator),
+                                      inspector::SiblingsOf(tree, index));
+    node.rows = rows.get();
     if (options.json) {
       WriteJsonNode(out, node, i == 0);
     } else {

@@ -4,10 +4,14 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "descriptions/data_dirs.h"
+#include "descriptions/rld_check.h"
 #include "dump/command_line.h"
 #include "dump/dump_run.h"
 #include "inspector/open_riff.h"
@@ -44,6 +48,19 @@ std::string LocaleDecimalSeparator() {
   return separator.empty() ? "." : separator;
 }
 
+// --check-description FILE: 0 when every line that looks meant is read, 1 when not,
+// 2 when the file cannot be read.
+int CheckDescriptionFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string text;
+  if (file.is_open()) text.assign(std::istreambuf_iterator<char>(file), {});
+  if (!file.is_open() || file.bad()) {
+    ErrorLine(std::string(dump::kProgramName) + ": " + path + ": cannot read the file");
+    return dump::kExitRefused;
+  }
+  return descriptions::CheckDescription(text, std::cout) ? dump::kExitOk : dump::kExitDamaged;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +77,7 @@ int main(int argc, char** argv) {
                                  : std::string(dump::kProgramName) + " " + kTavrelVersion + "\n";
     return WriteAll(STDOUT_FILENO, text) == 0 ? dump::kExitOk : dump::kExitRefused;
   }
+  if (line.checkDescription) return CheckDescriptionFile(*line.checkDescription);
 
   dump::DumpOptions options;
   options.json = line.json;

@@ -159,7 +159,8 @@ void WriteTextNode(OutBuffer& out, const DumpNode& node) {
     c.Char(')');
   }
   c.Char('\n');
-  for (const auto& field : node.fields) {
+  for (uint64_t i = 0; node.rows && i < node.rows->size(); ++i) {
+    const inspector::FieldItem field = node.rows->Row(i);
     c.Refresh();
     Indent(c, node.depth + 1);
     c.Escaped(field.name, Escape::kTerminal);
@@ -198,13 +199,14 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
   c.Raw(*node.title);
   c.Char('"');
   c.Lit(",\"fields\":[");
-  for (size_t i = 0; i < node.fields.size(); ++i) {
+  for (uint64_t i = 0; node.rows && i < node.rows->size(); ++i) {
+    const inspector::FieldItem field = node.rows->Row(i);
     if (i) c.Char(',');
     c.Lit("{\"name\":");
-    JsonText(c, node.fields[i].name);
+    JsonText(c, field.name);
     c.Lit(",\"value\":");
-    if (node.fields[i].value) {
-      JsonText(c, *node.fields[i].value);
+    if (field.value) {
+      JsonText(c, *field.value);
     } else {
       c.Lit("null");
     }

@@ -7,7 +7,7 @@
 
 #include "dump/out_buffer.h"
 #include "inspector/chunk_summary.h"
-#include "inspector/field_decoder.h"
+#include "inspector/field_rows.h"
 #include "riff/chunk_tree.h"
 
 namespace dump {
@@ -22,8 +22,8 @@ struct DumpNode {
   int32_t depth = 0;
   inspector::HeaderFields header;  // as the walk stored it
   const inspector::ChunkFacts* facts = nullptr;
-  const std::string* title = nullptr;  // display text, escaped for the format written
-  std::vector<inspector::FieldItem> fields;
+  const std::string* title = nullptr;          // display text, escaped for the format written
+  const inspector::FieldRows* rows = nullptr;  // a described chunk's fields, read as written
 
   bool IsError() const { return tree->IsError(index); }
 };

@@ -1,6 +1,7 @@
 #include "inspector/chunk_summary.h"
 
 #include "inspector/display_text.h"
+#include "inspector/field_rows.h"
 #include "riff/fourcc.h"
 
 namespace inspector {
@@ -46,7 +47,7 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
 }
 
 std::string TitleText(const ChunkFacts& facts) {
-  if (facts.titleBytes) return ToDisplayText(*facts.titleBytes);
+  if (facts.titleBytes) return ShownText(*facts.titleBytes);
   return facts.view == ViewKind::kListSummary ? kUnknownList : "";
 }
 

@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "gui_support.h"
@@ -102,12 +101,12 @@ class DumpAgreesTest : public QObject {
       QCOMPARE(LabelOf(node["size"]), frm.lblSize->text());
       QCOMPARE(LabelOf(node["subchunks"]), frm.lblSub->text());
       const bool list = !frm.chkView->isHidden();
-      QCOMPARE(node["title"].toString(), list ? frm.chkView->headerItem()->text(0) : QString());
+      QCOMPARE(node["title"].toString(), list ? ListTitle(frm) : QString());
       const QJsonArray fields = node["fields"].toArray();
-      QCOMPARE(fields.size(), list ? frm.chkView->topLevelItemCount() : 0);
+      QCOMPARE(fields.size(), list ? FieldCount(frm) : 0);
       for (int f = 0; f < fields.size(); ++f) {
-        QCOMPARE(fields[f].toObject()["name"].toString(), frm.chkView->topLevelItem(f)->text(0));
-        QCOMPARE(fields[f].toObject()["value"].toString(), frm.chkView->topLevelItem(f)->text(1));
+        QCOMPARE(fields[f].toObject()["name"].toString(), FieldText(frm, f, 0));
+        QCOMPARE(fields[f].toObject()["value"].toString(), FieldText(frm, f, 1));
       }
 
       // The keys the window has no label for, against the file's bytes.
