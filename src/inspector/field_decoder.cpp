@@ -4,25 +4,16 @@
 #include <cstring>
 
 #include "inspector/display_text.h"
+#include "inspector/field_rows.h"
 #include "inspector/number_text.h"
 
 namespace inspector {
 namespace {
 
-constexpr uint32_t kTextLimit = 255;
-
 uint64_t Le(const uint8_t* b, int bytes) {
   uint64_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
   return v;
-}
-
-// The bytes a field consumes from the running count: its size shifted right, the size
-// read as a signed 8-bit number for the number types as the format has always done.
-// A text field's size of 128 or more counts as its unsigned value (16 to 31 bytes).
-uint32_t CountedBytes(char type, uint8_t size) {
-  if (type == 'a') return uint32_t(size) >> 3;
-  return uint32_t(int32_t(int8_t(size)) >> 3);
 }
 
 }  // namespace
@@ -81,34 +72,11 @@ std::vector<FieldItem> DecodeFields(riff::ByteSource& source, uint64_t dataOffse
                                     const descriptions::DescriptionTables& tables,
                                     const descriptions::ChunkDef& chunk, uint32_t chunkSize,
                                     std::string_view decimalSeparator) {
+  const auto rows =
+      MakeFieldRows(source, dataOffset, tables, chunk, chunkSize, std::string(decimalSeparator));
   std::vector<FieldItem> items;
-  uint32_t count = 0;
-  uint32_t limit = chunkSize;
-  uint64_t pos = dataOffset;
-  uint8_t buffer[kTextLimit + 1];
-
-  for (uint32_t i = 0; i < chunk.fieldCount; ++i) {
-    const descriptions::FieldDef field = tables.Field(chunk, i);
-    FieldItem item;
-    item.name = ToDisplayText(tables.TextAt(field.nameOfs));
-    if (field.type == 'a') {
-      limit = std::min(limit, kTextLimit);
-      const size_t read = source.ReadAt(pos, buffer, limit);
-      pos += limit;
-      item.value = TextFieldText(field.size, buffer, read);
-    } else {
-      const uint32_t width = CountedBytes(field.type, field.size);
-      std::memset(buffer, 0, sizeof buffer);
-      if (width <= 8) {
-        source.ReadAt(pos, buffer, width);
-        pos += width;
-        item.value = NumberText(field.type, field.size, buffer, decimalSeparator);
-      }
-    }
-    items.push_back(std::move(item));
-    count += CountedBytes(field.type, field.size);
-    if (count >= limit) break;
-  }
+  items.reserve(size_t(std::min<uint64_t>(rows->size(), 1u << 16)));
+  for (uint64_t i = 0; i < rows->size(); ++i) items.push_back(rows->Row(i));
   return items;
 }
 

@@ -19,7 +19,8 @@ struct FieldItem {
 
 // Reads the fields of `chunk` one after the other from `dataOffset` (the byte after the
 // chunk's header) and stops after the field that reaches the chunk's size field.
-// Bytes past the end of the file read as zero.
+// Bytes past the end of the file read as zero. Every row at once: for lists that may be
+// huge, MakeFieldRows (field_rows.h) gives them one at a time.
 std::vector<FieldItem> DecodeFields(riff::ByteSource& source, uint64_t dataOffset,
                                     const descriptions::DescriptionTables& tables,
                                     const descriptions::ChunkDef& chunk, uint32_t chunkSize,

@@ -1,0 +1,53 @@
+// The rows of a described chunk's field list, decoded when they are asked for: a chunk of
+// a million entries costs nothing until its rows are shown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "descriptions/description_tables.h"
+#include "inspector/field_decoder.h"
+#include "riff/byte_source.h"
+
+namespace inspector {
+
+// Names and long texts are shown cut to this many characters, with "…".
+inline constexpr size_t kMaxShownChars = 256;
+// Rows decoded at once for an extended layout before its repeated group (if any): more
+// are left out, with a last row that says so.
+inline constexpr size_t kMaxLeadingRows = 100000;
+
+// A text from a file or a description, made fit for display and cut to `maxChars`
+// characters with "…" when longer. Only the first bytes of a huge text are looked at.
+std::string ShownText(std::string_view raw, size_t maxChars = kMaxShownChars);
+
+// Where a chunk's data lies.
+struct ChunkPlace {
+  uint64_t dataOffset = 0;
+  uint32_t size = 0;  // the size field
+};
+// Finds the nearest chunk with an id before the decoded chunk in its list.
+using SiblingFinder = std::function<std::optional<ChunkPlace>(uint32_t id)>;
+
+class FieldRows {
+ public:
+  virtual ~FieldRows() = default;
+  virtual uint64_t size() const = 0;
+  // Reads what it needs from the file; `index` below size().
+  virtual FieldItem Row(uint64_t index) = 0;
+};
+
+// The rows of `chunk` (a description of `tables`) for the chunk whose data starts at
+// `dataOffset` with size field `chunkSize`. The rows read from `source` and `tables`
+// when asked, so both must outlive them. A classic description gives exactly the rows
+// the field loop gives; an extended one is read by its layout.
+std::unique_ptr<FieldRows> MakeFieldRows(riff::ByteSource& source, uint64_t dataOffset,
+                                         const descriptions::DescriptionTables& tables,
+                                         const descriptions::ChunkDef& chunk, uint32_t chunkSize,
+                                         std::string decimalSeparator, SiblingFinder siblings = {});
+
+}  // namespace inspector
