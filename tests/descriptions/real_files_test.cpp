@@ -21,14 +21,13 @@ struct Opened {
 
 std::unique_ptr<Opened> Open(const std::string& name) {
   auto opened = std::make_unique<Opened>();
-  opened->riff = inspector::OpenRiff(std::string(TAVREL_REAL_DIR) + name, TAVREL_RLD_DIR,
-                                     opened->tables);
+  opened->riff =
+      inspector::OpenRiff(std::string(TAVREL_REAL_DIR) + name, TAVREL_RLD_DIR, opened->tables);
   return opened;
 }
 
 // The fields shown for the `occurrence`th node (in file order) whose text is `node`.
-std::vector<inspector::FieldItem> FieldsOf(Opened& opened, std::string_view node,
-                                           int occurrence) {
+std::vector<inspector::FieldItem> FieldsOf(Opened& opened, std::string_view node, int occurrence) {
   const riff::ChunkTree& tree = opened.riff.tree;
   for (size_t i = 0; i < tree.size(); ++i) {
     if (tree.Text(int32_t(i)) != node || occurrence-- > 0) continue;
@@ -256,8 +255,8 @@ const Expected kExpected[] = {
 
 TEST(RealFiles, ShippedFieldsAgreeWithIndependentReaders) {
   for (const Expected& e : kExpected) {
-    SCOPED_TRACE(std::string(e.file) + " " + e.node + " #" + std::to_string(e.occurrence) +
-                 ": " + e.field);
+    SCOPED_TRACE(std::string(e.file) + " " + e.node + " #" + std::to_string(e.occurrence) + ": " +
+                 e.field);
     auto opened = Open(e.file);
     ASSERT_EQ(opened->riff.outcome, inspector::OpenOutcome::kShown);
     const auto fields = FieldsOf(*opened, e.node, e.occurrence);
@@ -284,12 +283,11 @@ TEST(RealFiles, EveryDescribedChunkDecodesWhole) {
     ASSERT_EQ(opened->riff.outcome, inspector::OpenOutcome::kShown);
     const riff::ChunkTree& tree = opened->riff.tree;
     for (size_t i = 0; i < tree.size(); ++i) {
-      const auto report = inspector::ReportNode(*opened->riff.file, tree, int32_t(i),
-                                                opened->tables, false, ".");
+      const auto report =
+          inspector::ReportNode(*opened->riff.file, tree, int32_t(i), opened->tables, false, ".");
       for (const auto& f : report.fields)
         EXPECT_EQ(f.value.value_or("").rfind("(incomplete", 0), std::string::npos)
-            << tree.Text(int32_t(i)) << " at " << tree.node(int32_t(i)).offset << ": "
-            << f.name;
+            << tree.Text(int32_t(i)) << " at " << tree.node(int32_t(i)).offset << ": " << f.name;
     }
   }
 }
