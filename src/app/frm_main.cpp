@@ -21,11 +21,11 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "app/chunk_tree_model.h"
+#include "app/field_list_model.h"
 #include "app/help_window.h"
 #include "hexview/paint_box.h"
 #include "riff/header_check.h"
@@ -70,6 +70,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TFrmMain::~TFrmMain() {
   if (FrmMain == this) FrmMain = nullptr;
+  // The field rows read from the file and the descriptions, which go before the views do.
+  fieldList_->Clear();
 }
 
 void TFrmMain::BuildMenu() {
@@ -172,10 +174,14 @@ void TFrmMain::BuildControls() {
   hexView = Named(new hexview::PaintBox(viewArea_), "hexView");
   hexView->onPaint = [this](QPainter& canvas) { hexViewPaint(canvas); };
 
-  chkView = Named(new QTreeWidget(viewArea_), "chkView");
-  chkView->setColumnCount(2);
-  chkView->setHeaderLabels({"Size", ""});
+  chkView = Named(new QTreeView(viewArea_), "chkView");
+  fieldList_ = new FieldListModel(this);
+  chkView->setModel(fieldList_);
   chkView->setRootIsDecorated(false);
+  chkView->setItemsExpandable(false);
+  chkView->setUniformRowHeights(true);  // rows are laid out without asking each for its size
+  chkView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  chkView->setSelectionBehavior(QAbstractItemView::SelectRows);
   chkView->setMinimumSize(90, 16);
   chkView->header()->setSectionsClickable(false);
   chkView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -284,6 +290,11 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
       itmHex->trigger();
       return true;
     }
+  }
+  if (watched == chkView && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    CopyFieldRows();
+    return true;
   }
   if (watched == tree && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {

@@ -23,8 +23,8 @@ class QScrollBar;
 class QSplitter;
 class QStatusBar;
 class QTreeView;
-class QTreeWidget;
 class ChunkTreeModel;
+class FieldListModel;
 namespace hexview {
 class PaintBox;
 }
@@ -80,7 +80,7 @@ class TFrmMain final : public QMainWindow {
   QLabel* lblSize = nullptr;
   QLabel* lblTSub = nullptr;
   QLabel* lblSub = nullptr;
-  QTreeWidget* chkView = nullptr;
+  QTreeView* chkView = nullptr;  // the field list, over fieldList()
   hexview::PaintBox* hexView = nullptr;
   QScrollBar* bar = nullptr;
   QStatusBar* status = nullptr;
@@ -106,6 +106,7 @@ class TFrmMain final : public QMainWindow {
   bool showHigh = false;
 
   ChunkTreeModel* model() const { return model_; }
+  FieldListModel* fieldList() const { return fieldList_; }
   // The node selected in the tree; invalid when none is.
   QModelIndex SelectedNode() const;
 
@@ -120,9 +121,11 @@ class TFrmMain final : public QMainWindow {
   void BuildControls();
   void ShowError(std::string_view text);
   void ShowList(const std::string& title);
+  void CopyFieldRows();
   void ApplyBar();
 
   ChunkTreeModel* model_ = nullptr;
+  FieldListModel* fieldList_ = nullptr;
   QWidget* viewArea_ = nullptr;
 };
 

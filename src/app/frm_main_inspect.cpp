@@ -1,13 +1,15 @@
 // Showing the selected chunk: labels, then the list summary, the field list or the dump.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "app/chunk_tree_model.h"
+#include "app/field_list_model.h"
 #include "app/frm_main.h"
 #include "hexview/paint_box.h"
 #include "inspector/node_report.h"
@@ -23,7 +25,7 @@ QString Q(const std::string& text) {
 void TFrmMain::treeChange(const QModelIndex& node) {
   if (!node.isValid() || !hFile) return;
   const std::string separator = QLocale().decimalPoint().toStdString();
-  const inspector::NodeReport report = inspector::ReportNode(
+  const inspector::NodeReport report = inspector::ReportNodeRows(
       *hFile, model_->tree(), ChunkTreeModel::NodeOf(node), defs, itmHex->isChecked(), separator);
   const inspector::ChunkSummary& s = report.summary;
   chunkPos = s.chunkPos;
@@ -41,23 +43,14 @@ void TFrmMain::treeChange(const QModelIndex& node) {
     hexView->update();
     return;
   }
+  // The list summary shows no rows; the field list rows that are read as they are shown.
   chkView->setUpdatesEnabled(false);
-  chkView->clear();
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(qsizetype(report.fields.size()));
-  for (const auto& item : report.fields) {
-    QStringList texts{Q(item.name)};
-    if (item.value) texts << Q(*item.value);
-    rows << new QTreeWidgetItem(texts);
-  }
-  chkView->addTopLevelItems(rows);
+  fieldList_->Show(report.rows, Q(s.title));
   ShowList(s.title);
 }
 
 // The common ending of the list summary and the field list.
-void TFrmMain::ShowList(const std::string& title) {
-  chkView->headerItem()->setText(0, Q(title));
-  chkView->headerItem()->setText(1, QString());
+void TFrmMain::ShowList(const std::string&) {
   chkView->setUpdatesEnabled(true);
   if (!bar->isHidden()) {
     bar->setEnabled(false);
@@ -65,6 +58,17 @@ void TFrmMain::ShowList(const std::string& title) {
   }
   hexView->hide();
   chkView->show();
+}
+
+// Ctrl+C in the field list: the selected rows as "name = value" lines, in list order.
+void TFrmMain::CopyFieldRows() {
+  QModelIndexList rows = chkView->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  QString text;
+  for (const QModelIndex& row : rows)
+    text += fieldList_->Text(row.row(), 0) + " = " + fieldList_->Text(row.row(), 1) + "\n";
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 QModelIndex TFrmMain::SelectedNode() const {

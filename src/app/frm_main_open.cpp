@@ -4,15 +4,17 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "app/chunk_tree_model.h"
+#include "app/field_list_model.h"
 #include "app/frm_main.h"
 #include "hexview/paint_box.h"
 #include "inspector/open_riff.h"
 
 void TFrmMain::OpenFile(const QString& path) {
-  // Reset, always, before anything is opened.
+  // Reset, always, before anything is opened. The field rows read from the file and the
+  // descriptions: they go first.
+  fieldList_->Clear();
   model_->SetTree({});
   statusText->clear();
   chkView->hide();

@@ -3,9 +3,12 @@
 
 #include <clocale>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
+#include "descriptions/rld_check.h"
 #include "dump/dump_writer.h"
 #include "inspector/open_riff.h"
 
@@ -15,7 +18,9 @@ constexpr const char* kUsage =
     "usage: tavrel-dump [--json] FILE\n"
     "Prints the chunk tree of a RIFF file: one line per chunk with its file offset, list\n"
     "offset, size and subchunk count, and the decoded fields of described chunks.\n"
-    "--json prints the same as one JSON array.\n";
+    "--json prints the same as one JSON array.\n"
+    "--check-description FILE explains how each line of a description file is read;\n"
+    "it exits with 1 when a line that looks meant as a chunk or field line is skipped.\n";
 
 // The directory of the running program, links resolved, where descriptions are shipped.
 std::string ProgramDir() {
@@ -25,9 +30,23 @@ std::string ProgramDir() {
   return inspector::DirectoryOf(std::string(path, size_t(n)));
 }
 
+// --check-description FILE: 0 when every line that looks meant is read, 1 when not,
+// 2 when the file cannot be read.
+int CheckDescriptionFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file && !file.eof()) {
+    std::cerr << "tavrel-dump: " << path << ": cannot read the file\n";
+    return 2;
+  }
+  return descriptions::CheckDescription(text, std::cout) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--check-description") == 0)
+    return CheckDescriptionFile(argv[2]);
   dump::DumpOptions options;
   std::string file;
   bool haveFile = false;

@@ -1,6 +1,7 @@
 #include "inspector/chunk_summary.h"
 
 #include "inspector/display_text.h"
+#include "inspector/field_rows.h"
 #include "riff/fourcc.h"
 
 namespace inspector {
@@ -28,7 +29,7 @@ ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
     const bool haveType = source.ReadAt(node.offset + riff::kHeaderSize, header + 8, 4) == 4;
     const auto name =
         haveType ? tables.ListName(riff::LowerListType(riff::ReadLe32(header + 8))) : std::nullopt;
-    s.title = name ? ToDisplayText(*name) : kUnknownList;
+    s.title = name ? ShownText(*name) : kUnknownList;
     return s;
   }
 
@@ -37,7 +38,7 @@ ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
   s.description = hexView ? nullptr : tables.FindChunkDef(s.id);
   if (s.description) {
     s.view = ViewKind::kFieldList;
-    s.title = ToDisplayText(tables.TextAt(s.description->nameOfs));
+    s.title = ShownText(tables.TextAt(s.description->nameOfs));
   }
   return s;
 }

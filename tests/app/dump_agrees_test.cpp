@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "gui_support.h"
@@ -77,12 +76,12 @@ class DumpAgreesTest : public QObject {
       QCOMPARE(node["size"].toString(), frm.lblSize->text());
       QCOMPARE(node["subchunks"].toString(), frm.lblSub->text());
       const bool list = !frm.chkView->isHidden();
-      QCOMPARE(node["title"].toString(), list ? frm.chkView->headerItem()->text(0) : QString());
+      QCOMPARE(node["title"].toString(), list ? ListTitle(frm) : QString());
       const QJsonArray fields = node["fields"].toArray();
-      QCOMPARE(fields.size(), list ? frm.chkView->topLevelItemCount() : 0);
+      QCOMPARE(fields.size(), list ? FieldCount(frm) : 0);
       for (int f = 0; f < fields.size(); ++f) {
-        QCOMPARE(fields[f].toObject()["name"].toString(), frm.chkView->topLevelItem(f)->text(0));
-        QCOMPARE(fields[f].toObject()["value"].toString(), frm.chkView->topLevelItem(f)->text(1));
+        QCOMPARE(fields[f].toObject()["name"].toString(), FieldText(frm, f, 0));
+        QCOMPARE(fields[f].toObject()["value"].toString(), FieldText(frm, f, 1));
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/chunk_tree_model.h"
+#include "app/field_list_model.h"
 #include "app/frm_main.h"
 
 namespace gui_support {
@@ -61,6 +62,24 @@ inline QModelIndex Node(const QAbstractItemModel* model, const QStringList& path
     parent = found;
   }
   return parent;
+}
+
+// The field list's header caption.
+inline QString ListTitle(const TFrmMain& frm) {
+  return frm.chkView->model()->headerData(0, Qt::Horizontal).toString();
+}
+
+// The number of rows of the field list, including those not handed to the view yet.
+inline int FieldCount(const TFrmMain& frm) {
+  return int(frm.fieldList()->totalRows());
+}
+
+// The text of a cell of the field list: as the view's model gives it where the view has
+// the row, else as the row reads when it is scrolled to.
+inline QString FieldText(const TFrmMain& frm, int row, int column) {
+  const QAbstractItemModel* model = frm.chkView->model();
+  if (row < model->rowCount()) return model->index(row, column).data().toString();
+  return frm.fieldList()->Text(row, column);
 }
 
 inline void Select(TFrmMain& frm, const QModelIndex& node) {

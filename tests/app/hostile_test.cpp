@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -155,9 +154,9 @@ class HostileTest : public QObject {
     frm.OpenFile(QString::fromStdString(dir.Write("x.wav", file)));
     QCOMPARE(frm.defs.numListDefs, 3u);
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "LIST(INFO)"}));
-    QCOMPARE(frm.chkView->headerItem()->text(0), QString("unknown"));
+    QCOMPARE(ListTitle(frm), QString("unknown"));
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "LIST(AVI )"}));
-    QCOMPARE(frm.chkView->headerItem()->text(0), QString("unknown"));
+    QCOMPARE(ListTitle(frm), QString("unknown"));
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "abcd"}));
     QCOMPARE(frm.lblSize->text(), QString("32"));
   }

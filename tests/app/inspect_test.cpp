@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "gui_support.h"
@@ -33,10 +32,8 @@ QStringList Labels(const TFrmMain& frm) {
 
 QStringList Items(const TFrmMain& frm) {
   QStringList out;
-  for (int i = 0; i < frm.chkView->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = frm.chkView->topLevelItem(i);
-    out << item->text(0) + "=" + item->text(1);
-  }
+  for (int i = 0; i < FieldCount(frm); ++i)
+    out << FieldText(frm, i, 0) + "=" + FieldText(frm, i, 1);
   return out;
 }
 
@@ -84,15 +81,15 @@ class InspectTest : public QObject {
     QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "162", "3"}));
     QVERIFY(!frm->chkView->isHidden());
     QVERIFY(frm->hexView->isHidden());
-    QCOMPARE(frm->chkView->headerItem()->text(0), QString("WAVE audio"));
-    QCOMPARE(frm->chkView->topLevelItemCount(), 0);
+    QCOMPARE(ListTitle(*frm), QString("WAVE audio"));
+    QCOMPARE(FieldCount(*frm), 0);
   }
 
   void describedChunkShowsItsFields() {
     auto frm = Open(wav_);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
     QCOMPARE(Labels(*frm), QStringList({"12", "0", "16", "n/a"}));
-    QCOMPARE(frm->chkView->headerItem()->text(0), QString("Format"));
+    QCOMPARE(ListTitle(*frm), QString("Format"));
     QCOMPARE(Items(*frm), QStringList({"Format tag=1", "Channels=2", "Sample rate=44100",
                                        "Byte rate=176400", "Block align=4", "Bits per sample=16"}));
     QVERIFY(frm->bar->isHidden());
@@ -126,7 +123,7 @@ class InspectTest : public QObject {
                                         .replace("D", QString(QChar(0x44))));
     // Lists keep their summary in Hex View.
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)"}));
-    QCOMPARE(frm->chkView->headerItem()->text(0), QString("INFO metadata"));
+    QCOMPARE(ListTitle(*frm), QString("INFO metadata"));
     QVERIFY(!frm->chkView->isHidden());
     frm->itmHex->trigger();
     Select(*frm, fmt);
@@ -195,7 +192,7 @@ class InspectTest : public QObject {
     QCOMPARE(TreeLines(frm->model()), QString("RIFF(WAVE)@0\n  fmt @12\nError@0\n"));
     Select(*frm, frm->model()->index(1, 0));
     QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "32", "0"}));
-    QCOMPARE(frm->chkView->headerItem()->text(0), QString("WAVE audio"));
+    QCOMPARE(ListTitle(*frm), QString("WAVE audio"));
   }
 
   void unknownListAndNegativeSizes() {
@@ -203,7 +200,7 @@ class InspectTest : public QObject {
     auto frm = Open(QString::fromStdString(dir_.Write("odd.riff", odd)));
     QCOMPARE(TreeLines(frm->model()), QString("RIFF(ABCD)@0\n  LIST(zzzz)@12\nError@0\n"));
     Select(*frm, Node(frm->model(), {"RIFF(ABCD)"}));
-    QCOMPARE(frm->chkView->headerItem()->text(0), QString("unknown"));
+    QCOMPARE(ListTitle(*frm), QString("unknown"));
     Select(*frm, Node(frm->model(), {"RIFF(ABCD)", "LIST(zzzz)"}));
     QCOMPARE(Labels(*frm), QStringList({"12", "0", "-4", "0"}));
 

@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBrowser>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
 
@@ -72,7 +71,7 @@ class OpenFileTest : public QObject {
     QCOMPARE(frm.lblTCOfs->text(), QString("List Offset:"));
     QCOMPARE(frm.lblTSize->text(), QString("Chunk Size:"));
     QCOMPARE(frm.lblTSub->text(), QString("Subchunks:"));
-    QCOMPARE(frm.chkView->headerItem()->text(0), QString("Size"));
+    QCOMPARE(ListTitle(frm), QString("Size"));
     QVERIFY(frm.chkView->isHidden());
     QVERIFY(frm.bar->isHidden());
     QVERIFY(!frm.hFile);

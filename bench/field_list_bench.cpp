@@ -1,0 +1,160 @@
+// The field list of a chunk of a million entries (an idx1 described by an extended
+// description) against the dump of the same chunk: selecting it, scrolling to its end.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTreeView>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "app/chunk_tree_model.h"
+#include "app/field_list_model.h"
+#include "app/frm_main.h"
+#include "hexview/paint_box.h"
+
+namespace {
+
+constexpr uint32_t kEntries = 1000000;
+
+void Le32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(char(v >> (8 * i)));
+}
+
+// RIFF AVI { LIST hdrl { avih }, idx1 of a million 16-byte entries } and its description.
+struct Idx1Window {
+  std::string dir;
+  std::unique_ptr<TFrmMain> window;
+  QModelIndex idx1;
+
+  Idx1Window() {
+    char pattern[] = "/tmp/tavrel-bench-idx1-XXXXXX";
+    dir = std::string(mkdtemp(pattern)) + "/";
+    std::string index;
+    index.reserve(size_t(kEntries) * 16);
+    for (uint32_t e = 0; e < kEntries; ++e) {
+      index += "00dc";
+      Le32(index, 0x10);
+      Le32(index, 4 + 16 * e);
+      Le32(index, 16);
+    }
+    std::string avih = "avih";
+    Le32(avih, 56);
+    avih += std::string(56, '\0');
+    std::string hdrl = "LIST";
+    Le32(hdrl, uint32_t(4 + avih.size()));
+    hdrl += "hdrl" + avih;
+    std::string idx1 = "idx1";
+    Le32(idx1, uint32_t(index.size()));
+    idx1 += index;
+    std::string riff = "RIFF";
+    Le32(riff, uint32_t(4 + hdrl.size() + idx1.size()));
+    riff += "AVI " + hdrl + idx1;
+    std::ofstream(dir + "index.avi", std::ios::binary) << riff;
+    std::ofstream(dir + "avi .rld")
+        << "AVI video\n#extended\nenum Flags\n0x10: Key frame\nend\n"
+           "idx1\tIndex\nrepeat Entry\nfourcc: Chunk\nx32 Flags: Flags\nu32: Offset\nu32: Size\n"
+           "end\n";
+    window = std::make_unique<TFrmMain>();
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    window->OpenFile(QString::fromStdString(dir + "index.avi"));
+    const QModelIndex root = window->model()->index(0, 0);
+    idx1 = window->model()->index(1, 0, root);
+  }
+
+  void Select(bool hex) {
+    window->itmHex->setChecked(hex);
+    window->treeChange(idx1);
+    QApplication::processEvents();
+  }
+};
+
+Idx1Window& Fixture() {
+  static Idx1Window fixture;
+  return fixture;
+}
+
+// Selecting the idx1: its rows (four million) counted, the first page shown and painted.
+void BM_FieldListSelectMillionEntries(benchmark::State& state) {
+  Idx1Window& f = Fixture();
+  for (auto _ : state) {
+    f.Select(false);
+    f.window->chkView->viewport()->repaint();
+  }
+  state.SetLabel(std::to_string(f.window->fieldList()->totalRows()) + " rows, " +
+                 std::to_string(f.window->chkView->model()->rowCount()) + " in the view");
+}
+
+// Peer: the same chunk selected as a dump.
+void BM_DumpSelectMillionEntries(benchmark::State& state) {
+  Idx1Window& f = Fixture();
+  for (auto _ : state) {
+    f.Select(true);
+    f.window->hexView->repaint();
+  }
+  f.window->itmHex->setChecked(false);
+}
+
+// Scrolling the list to its last row and painting it: the rows come in growing pages,
+// each drag to the end brings the next. The time is the whole way to the last entry.
+void BM_FieldListScrollToLastRow(benchmark::State& state) {
+  Idx1Window& f = Fixture();
+  int drags = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Select(false);
+    state.ResumeTiming();
+    QScrollBar* scroll = f.window->chkView->verticalScrollBar();
+    drags = 0;
+    while (true) {
+      scroll->setValue(scroll->maximum());
+      QApplication::processEvents();
+      ++drags;
+      if (f.window->chkView->model()->rowCount() == f.window->fieldList()->totalRows() &&
+          scroll->value() == scroll->maximum())
+        break;
+    }
+    f.window->chkView->viewport()->repaint();
+  }
+  const QModelIndex last =
+      f.window->chkView->indexAt(QPoint(5, f.window->chkView->viewport()->height() - 3));
+  state.SetLabel(std::to_string(drags) + " drags, last row " +
+                 last.data().toString().toStdString());
+}
+
+// Then one page of it at a place far down, painted: the cost of a scroll step.
+void BM_FieldListPageFarDown(benchmark::State& state) {
+  Idx1Window& f = Fixture();
+  QScrollBar* scroll = f.window->chkView->verticalScrollBar();
+  int step = 0;
+  for (auto _ : state) {
+    scroll->setValue(scroll->maximum() - (step++ % 64) * 997);
+    f.window->chkView->viewport()->repaint();
+  }
+}
+
+// Peer: the dump of the same chunk scrolled to its last line and painted.
+void BM_DumpScrollToLastLine(benchmark::State& state) {
+  Idx1Window& f = Fixture();
+  f.Select(true);
+  QScrollBar* bar = f.window->bar;
+  for (auto _ : state) {
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    f.window->hexView->repaint();
+  }
+  f.window->itmHex->setChecked(false);
+}
+
+BENCHMARK(BM_FieldListSelectMillionEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DumpSelectMillionEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldListScrollToLastRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldListPageFarDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DumpScrollToLastLine)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The field list in the real window: huge lists shown at once and filled as they scroll,
+// extended descriptions, cut names, and copying rows.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "gui_support.h"
+#include "support/riff_builder.h"
+#include "support/temp_dir.h"
+
+using namespace testing_support;
+using namespace gui_support;
+
+namespace {
+
+constexpr uint32_t kEntries = 1000000;
+
+// An AVI-shaped file whose idx1 holds a million 16-byte entries.
+Bytes BigIndexAvi() {
+  Bytes index(size_t(kEntries) * 16);
+  for (uint32_t e = 0; e < kEntries; ++e) {
+    const Bytes id = Raw("00dc"), flags = Le32(0x10), offset = Le32(4 + e * 8), size = Le32(e);
+    uint8_t* at = index.data() + size_t(e) * 16;
+    std::copy(id.begin(), id.end(), at);
+    std::copy(flags.begin(), flags.end(), at + 4);
+    std::copy(offset.begin(), offset.end(), at + 8);
+    std::copy(size.begin(), size.end(), at + 12);
+  }
+  return List(
+      "RIFF", "AVI ",
+      {List("LIST", "hdrl",
+            {List("LIST", "strl",
+                  {Chunk("strh", Cat({Raw("vidsDIB "), Le32(0)})), Chunk("strf", Le32(40))})}),
+       Chunk("idx1", index)});
+}
+
+}  // namespace
+
+class FieldListTest : public QObject {
+  Q_OBJECT
+
+ private:
+  TempDir dir_;
+  QString avi_;
+
+  std::unique_ptr<TFrmMain> Open(const QString& path) {
+    auto frm = std::make_unique<TFrmMain>();
+    frm->resize(800, 480);
+    frm->show();
+    if (!QTest::qWaitForWindowExposed(frm.get())) qWarning("window not exposed");
+    frm->OpenFile(path);
+    return frm;
+  }
+
+ private slots:
+  void initTestCase() {
+    dir_.Write("avi .rld",
+               "AVI video\n#extended\n"
+               "enum Flags\n0x10: Key frame\nend\n"
+               "idx1\tIndex\nrepeat Entry\nfourcc: Chunk\nx32 Flags: Flags\nu32: Offset\n"
+               "u32: Size\nend\n");
+    dir_.Write("strl.rld",
+               "Stream list\n#extended\nstrh\tStream header\nfourcc: Type\nfourcc: Handler\n"
+               "x32: Flags\n"
+               "strf\tStream format\nswitch strh: Type\ncase vids\nu32: Header size\n"
+               "case auds\nu16: Format tag\nend\n");
+    avi_ = QString::fromStdString(dir_.Write("big.avi", BigIndexAvi()));
+  }
+
+  void aMillionEntriesShowAtOnceAndFillAsTheListScrolls() {
+    auto frm = Open(avi_);
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
+    QVERIFY(!frm->chkView->isHidden());
+    QCOMPARE(ListTitle(*frm), QString("Index"));
+    QCOMPARE(FieldCount(*frm), int(4 * kEntries));
+    // The view holds only the first page; the rest comes as it scrolls.
+    const int first = frm->chkView->model()->rowCount();
+    QVERIFY(first >= FieldListModel::kFirstRows);
+    QVERIFY(first <= 16 * FieldListModel::kFirstRows);
+    QCOMPARE(FieldText(*frm, 0, 0), QString("Entry 1: Chunk"));
+    QCOMPARE(FieldText(*frm, 0, 1), QString("00dc"));
+    QCOMPARE(FieldText(*frm, 1, 1), QString("00000010 (Key frame)"));
+    QCOMPARE(FieldText(*frm, 4 * 999999 + 2, 1), QString::number(4 + 999999 * 8));
+    QCOMPARE(frm->chkView->indexAt(QPoint(5, 5)).row(), 0);
+
+    QScrollBar* scroll = frm->chkView->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    QTest::qWait(0);
+    QVERIFY(frm->chkView->model()->rowCount() > first);
+    QVERIFY(frm->chkView->model()->rowCount() < 4 * int(kEntries));
+    // The rows now at the bottom read as their entries say.
+    const QModelIndex bottom =
+        frm->chkView->indexAt(QPoint(5, frm->chkView->viewport()->height() - 3));
+    QVERIFY(bottom.isValid());
+    QVERIFY(bottom.row() >= FieldListModel::kFirstRows);
+    QCOMPARE(bottom.data().toString(),
+             QString("Entry %1: %2")
+                 .arg(bottom.row() / 4 + 1)
+                 .arg(QStringList{"Chunk", "Flags", "Offset", "Size"}[bottom.row() % 4]));
+  }
+
+  void strfIsReadByTheTypeOfItsStrh() {
+    auto frm = Open(avi_);
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(hdrl)", "LIST(strl)", "strf"}));
+    QCOMPARE(FieldCount(*frm), 1);
+    QCOMPARE(FieldText(*frm, 0, 0) + "=" + FieldText(*frm, 0, 1), QString("Header size=40"));
+  }
+
+  void ctrlCCopiesTheSelectedRows() {
+    auto frm = Open(avi_);
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(hdrl)", "LIST(strl)", "strh"}));
+    QCOMPARE(FieldCount(*frm), 3);
+    auto* model = frm->chkView->model();
+    auto* selection = frm->chkView->selectionModel();
+    selection->select(model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(model->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QGuiApplication::clipboard()->clear();
+    frm->activateWindow();
+    frm->chkView->setFocus();
+    QTest::keySequence(frm->chkView, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("Type = vids\nFlags = 00000000\n"));
+  }
+
+  void hugeNamesAreCut() {
+    TempDir dir;
+    const std::string name(5000000, 'N');
+    dir.Write("wave.rld", "WAVE " + name + "\nfmt \t" + name + "\nu16\t" + name + "\n");
+    const std::string wav = dir.Write("x.wav", List("RIFF", "WAVE", {Chunk("fmt ", Le16(7))}));
+    auto frm = Open(QString::fromStdString(wav));
+    const QString cut = QString(256, 'N') + QChar(0x2026);
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    QCOMPARE(ListTitle(*frm), cut);
+    QCOMPARE(FieldText(*frm, 0, 0), cut);
+    QCOMPARE(FieldText(*frm, 0, 1), QString("7"));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
+    QCOMPARE(ListTitle(*frm), QString("WAVE ") + QString(251, 'N') + QChar(0x2026));
+  }
+
+  void aMillionEmptyTextFieldsAreAllThereWithoutBuildingThem() {
+    TempDir dir;
+    std::string rld = "WAVE audio\nfmt \tFormat\n";
+    for (int i = 0; i < 1000000; ++i) rld += "a\tText\n";
+    dir.Write("wave.rld", rld);
+    const std::string wav = dir.Write("x.wav", List("RIFF", "WAVE", {Chunk("fmt ", Raw("ab"))}));
+    auto frm = Open(QString::fromStdString(wav));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    QCOMPARE(FieldCount(*frm), 1000000);
+    QVERIFY(frm->chkView->model()->rowCount() <= 16 * FieldListModel::kFirstRows);
+    QCOMPARE(FieldText(*frm, 0, 1), QString("ab"));
+    QCOMPARE(FieldText(*frm, 999999, 0), QString("Text"));
+  }
+
+  void listSummaryAfterAFieldListHasNoRows() {
+    auto frm = Open(avi_);
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )"}));
+    QCOMPARE(ListTitle(*frm), QString("AVI video"));
+    QCOMPARE(FieldCount(*frm), 0);
+    QCOMPARE(frm->chkView->model()->rowCount(), 0);
+  }
+};
+
+QTEST_MAIN(FieldListTest)
+#include "field_list_test.moc"
