@@ -165,6 +165,7 @@ const Expected kExpected[] = {
     {"mpeg4_mp3.avi", "strh", 1, "Length", "25"},
     {"mpeg4_mp3.avi", "strf", 1, "Format tag", "0055 (MPEG Layer 3)"},
     {"mpeg4_mp3.avi", "strf", 1, "Sample rate", "22050"},
+    {"strn.avi", "strn", 0, "Name", "Test card"},  // exiftool StreamName
     {"raw.avi", "avih", 0, "Streams", "1"},
     {"raw.avi", "strf", 0, "Compression", ""},  // codec_tag 0x0000: BI_RGB
     {"raw.avi", "strf", 0, "Bits per pixel", "24"},
@@ -185,6 +186,11 @@ const Expected kExpected[] = {
     {"yellow_rose.lossy-with-alpha.webp", "VP8X", 0, "Alpha", "True"},
     {"yellow_rose.lossy-with-alpha.webp", "VP8X", 0, "Animation", "False"},
     {"yellow_rose.lossy-with-alpha.webp", "VP8 ", 0, "Width", "400"},
+    {"xmp.webp", "VP8X", 0, "XMP metadata", "True"},
+    {"xmp.webp", "VP8X", 0, "Alpha", "False"},
+    {"xmp.webp", "XMP ", 0, "XMP",
+     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+     "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>"},  // the file set
     {"lossy_alpha.webp", "ALPH", 0, "Compression", "1 (Lossless)"},
     {"lossy_alpha.webp", "ALPH", 0, "Filtering", "0 (None)"},
     {"gifanim.webp", "VP8X", 0, "Animation", "True"},

@@ -21,6 +21,7 @@ $F $S -c:a pcm_s16le -write_bext 1 -metadata description="Take two" -metadata or
 $F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.1 -ac 2 -c:a pcm_s16le -write_peak on -peak_format 2 peak_on.wav
 # AVI
 $F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.6 -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.6 -c:v mjpeg -q:v 20 -c:a pcm_u8 -metadata title="Clip" -reserve_index_space 256 mjpeg_pcm.avi
+$F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.4 -c:v mjpeg -q:v 31 -metadata:s:v:0 title="Test card" -reserve_index_space 256 strn.avi
 $F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.6 -c:v rawvideo -pix_fmt bgr24 -reserve_index_space 256 raw.avi
 $F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.6 -f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.6 -c:v mpeg4 -q:v 20 -c:a libmp3lame -b:a 32k -reserve_index_space 256 mpeg4_mp3.avi
 # WebP
@@ -32,6 +33,8 @@ cwebp -quiet -lossless src.png -o lossless.webp
 cwebp -quiet -q 50 alpha.png -o lossy_alpha.webp
 gif2webp -quiet anim.gif -o gifanim.webp
 img2webp -q 40 -lossy src.png -d 200 alpha.png -o imganim.webp >/dev/null
-rm -f src.png alpha.png anim.gif
+printf '<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"/></x:xmpmeta>' > m.xmp
+webpmux -set xmp m.xmp lossy.webp -o xmp.webp >/dev/null
+rm -f src.png alpha.png anim.gif m.xmp
 perl "$here/cues.pl"
 python3 "$here/mkriff.py"
