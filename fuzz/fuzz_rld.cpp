@@ -1,7 +1,10 @@
 // Fuzzes the description parser with a whole description file, then reads every table.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
+#include <string_view>
 
+#include "descriptions/rld_check.h"
 #include "descriptions/rld_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     descriptions::ParseDescriptionBlock(t, start, uint32_t(size));
   }
   (void)t.ListName(0);
+  // The explanation of the same text, extended lines and all.
+  std::ostringstream report;
+  (void)descriptions::CheckDescription(
+      std::string_view(reinterpret_cast<const char*>(data), size), report);
   for (uint32_t i = 0; i < t.numChunkDefs; ++i) {
     const auto& c = t.chunkDefs[i];
     (void)t.TextAt(c.nameOfs);
