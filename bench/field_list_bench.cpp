@@ -47,12 +47,12 @@ struct Idx1Window {
     std::string hdrl = "LIST";
     Le32(hdrl, uint32_t(4 + avih.size()));
     hdrl += "hdrl" + avih;
-    std::string idx1 = "idx1";
-    Le32(idx1, uint32_t(index.size()));
-    idx1 += index;
+    std::string chunk = "idx1";
+    Le32(chunk, uint32_t(index.size()));
+    chunk += index;
     std::string riff = "RIFF";
-    Le32(riff, uint32_t(4 + hdrl.size() + idx1.size()));
-    riff += "AVI " + hdrl + idx1;
+    Le32(riff, uint32_t(4 + hdrl.size() + chunk.size()));
+    riff += "AVI " + hdrl + chunk;
     std::ofstream(dir + "index.avi", std::ios::binary) << riff;
     std::ofstream(dir + "avi .rld")
         << "AVI video\n#extended\nenum Flags\n0x10: Key frame\nend\n"

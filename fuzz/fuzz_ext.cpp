@@ -1,17 +1,19 @@
 // Fuzzes extended descriptions end to end: the input is an extended description's lines
-// (after its name and the directive), a NUL, then a RIFF list of chunks. Every chunk that
-// a description covers is decoded row by row, choosing layouts by its earlier siblings.
+// (after its name and the directive), a NUL, then a run of chunks. Every chunk that the
+// description covers is decoded row by row, choosing layouts by the chunks before it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "descriptions/rld_check.h"
 #include "descriptions/rld_parser.h"
-#include "inspector/node_report.h"
-#include "riff/walk.h"
+#include "inspector/field_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
@@ -28,22 +30,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ostringstream report;
   (void)descriptions::CheckDescription(text, report);
 
-  // The rest is the data of a RIFF form: its chunks are walked as a file's would be.
-  std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'f', 'u', 'z', 'z'};
-  if (nul) file.insert(file.end(), nul + 1, data + size);
-  const uint32_t formSize = uint32_t(file.size() - 8);
-  std::memcpy(file.data() + 4, &formSize, 4);
-  riff::MemorySource source(file);
-  riff::ChunkTree tree;
-  riff::ParseChunks(source, 0, int64_t(file.size()), tree);
-  for (int32_t node = 0; node < int32_t(std::min<size_t>(tree.size(), 64)); ++node) {
-    const auto report = inspector::ReportNodeRows(source, tree, node, t, false, ",");
-    if (!report.rows) continue;
-    const uint64_t rows = report.rows->size();
-    // The first and last rows, and a few far between, in an order that defeats caches.
-    for (uint64_t i = 0; i < std::min<uint64_t>(rows, 200); ++i) (void)report.rows->Row(i);
-    for (uint64_t k = 1; k <= std::min<uint64_t>(rows, 50); ++k) (void)report.rows->Row(rows - k);
-    for (uint64_t k = 0; k < 20 && rows; ++k) (void)report.rows->Row((k * 7919 + rows / 3) % rows);
+  // The rest is a run of chunks, as inside a list; each described one is decoded, its
+  // layout able to choose by the chunks before it. (No chunk tree: it would cost each run
+  // a large allocation.)
+  const uint8_t* chunks = nul ? nul + 1 : data + size;
+  riff::MemorySource source(std::vector<uint8_t>(chunks, data + size));
+  const uint64_t end = uint64_t(data + size - chunks);
+  std::vector<std::pair<uint32_t, inspector::ChunkPlace>> seen;
+  for (uint64_t pos = 0; pos + 8 <= end && seen.size() < 16;) {
+    uint32_t id = 0, chunkSize = 0;
+    std::memcpy(&id, chunks + pos, 4);
+    std::memcpy(&chunkSize, chunks + pos + 4, 4);
+    const inspector::ChunkPlace place{pos + 8, chunkSize};
+    if (const descriptions::ChunkDef* def = t.FindChunkDef(id)) {
+      const auto before = seen;
+      auto rows = inspector::MakeFieldRows(
+          source, place.dataOffset, t, *def, chunkSize, ",",
+          [&before](uint32_t wanted) -> std::optional<inspector::ChunkPlace> {
+            for (auto it = before.rbegin(); it != before.rend(); ++it)
+              if (it->first == wanted) return it->second;
+            return std::nullopt;
+          });
+      const uint64_t n = rows->size();
+      // The first and last rows, and a few far between, in an order that defeats caches.
+      for (uint64_t i = 0; i < std::min<uint64_t>(n, 40); ++i) (void)rows->Row(i);
+      for (uint64_t k = 1; k <= std::min<uint64_t>(n, 10); ++k) (void)rows->Row(n - k);
+      for (uint64_t k = 0; k < 5 && n; ++k) (void)rows->Row((k * 7919 + n / 3) % n);
+    }
+    seen.emplace_back(id, place);
+    pos += 8 + uint64_t(chunkSize) + (chunkSize & 1);
   }
   return 0;
 }

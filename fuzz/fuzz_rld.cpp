@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)t.ListName(0);
   // The explanation of the same text, extended lines and all.
   std::ostringstream report;
-  (void)descriptions::CheckDescription(
-      std::string_view(reinterpret_cast<const char*>(data), size), report);
+  (void)descriptions::CheckDescription(std::string_view(reinterpret_cast<const char*>(data), size),
+                                       report);
   for (uint32_t i = 0; i < t.numChunkDefs; ++i) {
     const auto& c = t.chunkDefs[i];
     (void)t.TextAt(c.nameOfs);

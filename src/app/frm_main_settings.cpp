@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/field_list_model.h"
 #include "app/font_height.h"
 #include "app/frm_main.h"
 #include "app/reg_key.h"
@@ -81,6 +82,7 @@ void TFrmMain::FormCreate() {
 
 void TFrmMain::FormDestroy() {
   RegKey key;
+  fieldList_->Clear();  // its rows read from the file and the descriptions
   hFile.reset();
   defs.Clear();
   if (!key.OpenWrite()) return;
