@@ -67,6 +67,11 @@ const Expected kExpected[] = {
     {"mp3.wav", "fmt ", 0, "Sample rate", "22050"},
     {"mp3.wav", "fmt ", 0, "Byte rate", "4000"},
     {"mp3.wav", "fact", 0, "Sample frames", "7720"},
+    {"mp2.wav", "fmt ", 0, "Format tag", "0050 (MPEG)"},  // ffprobe: mp2, 64000 b/s, mono
+    {"mp2.wav", "fmt ", 0, "Layer", "2"},
+    {"mp2.wav", "fmt ", 0, "Bit rate", "64000"},
+    {"mp2.wav", "fmt ", 0, "Mode", "8"},  // single channel
+    {"mp2.wav", "fact", 0, "Sample frames", "2304"},
     {"alaw.wav", "fmt ", 0, "Format tag", "0006 (A-law)"},
     {"mulaw.wav", "fmt ", 0, "Format tag", "0007 (mu-law)"},
     {"ext6ch24.wav", "fmt ", 0, "Format tag", "FFFE (Extensible)"},
@@ -165,7 +170,11 @@ const Expected kExpected[] = {
     {"mpeg4_mp3.avi", "strh", 1, "Length", "25"},
     {"mpeg4_mp3.avi", "strf", 1, "Format tag", "0055 (MPEG Layer 3)"},
     {"mpeg4_mp3.avi", "strf", 1, "Sample rate", "22050"},
-    {"strn.avi", "strn", 0, "Name", "Test card"},  // exiftool StreamName
+    {"strn.avi", "strn", 0, "Name", "Test card"},    // exiftool StreamName
+    {"mp2.avi", "strh", 0, "Type", "auds (Audio)"},  // ffprobe: mp2, 64000 b/s, mono
+    {"mp2.avi", "strf", 0, "Format tag", "0050 (MPEG)"},
+    {"mp2.avi", "strf", 0, "Layer", "2"},
+    {"mp2.avi", "strf", 0, "Bit rate", "64000"},
     {"raw.avi", "avih", 0, "Streams", "1"},
     {"raw.avi", "strf", 0, "Compression", ""},  // codec_tag 0x0000: BI_RGB
     {"raw.avi", "strf", 0, "Bits per pixel", "24"},

@@ -19,7 +19,9 @@ $F $S -c:a pcm_mulaw mulaw.wav
 $F $S -c:a pcm_alaw alaw.wav
 $F $S -c:a pcm_s16le -write_bext 1 -metadata description="Take two" -metadata originator="Tavrel tests" -metadata originator_reference="TVRL0001" -metadata origination_date=2026-12-17 -metadata origination_time=04:05:06 -metadata time_reference=48000 -metadata umid=0x060A2B340101010501010D4313000000 -metadata coding_history="A=PCM,F=8000,W=16,M=mono,T=ffmpeg" bext.wav
 $F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.1 -ac 2 -c:a pcm_s16le -write_peak on -peak_format 2 peak_on.wav
+$F -f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.1 -c:a mp2 -b:a 64k mp2.wav
 # AVI
+$F -f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.1 -c:a mp2 -b:a 64k -reserve_index_space 256 mp2.avi
 $F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.6 -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.6 -c:v mjpeg -q:v 20 -c:a pcm_u8 -metadata title="Clip" -reserve_index_space 256 mjpeg_pcm.avi
 $F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.4 -c:v mjpeg -q:v 31 -metadata:s:v:0 title="Test card" -reserve_index_space 256 strn.avi
 $F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.6 -c:v rawvideo -pix_fmt bgr24 -reserve_index_space 256 raw.avi
