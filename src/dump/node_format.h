@@ -23,7 +23,7 @@ struct DumpNode {
   inspector::HeaderFields header;  // as the walk stored it
   const inspector::ChunkFacts* facts = nullptr;
   const std::string* title = nullptr;          // display text, escaped for the format written
-  const inspector::FieldRows* rows = nullptr;  // a described chunk's fields, read as written
+  inspector::FieldRows* rows = nullptr;  // a described chunk's fields, read as written
 
   bool IsError() const { return tree->IsError(index); }
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "descriptions/rld_parser.h"
 #include "dump/dump_writer.h"
 #include "inspector/open_riff.h"
 #include "support/forms.h"
@@ -67,6 +68,32 @@ TEST(Library, EveryShippedFileIsUsedByAForm) {
     if (!name.empty() && name.back() == '\r') name.pop_back();
     SCOPED_TRACE(entry.path().filename().string());
     EXPECT_NE(all.find("(" + name + ")"), std::string::npos);
+  }
+}
+
+// Every line of every shipped description is read as meant: none is skipped as a mistake,
+// ignored as unmatched, or left unread after the chunk table filled.
+TEST(Library, EveryShippedLineIsRead) {
+  using Kind = descriptions::LineNote::Kind;
+  for (const auto& entry : std::filesystem::directory_iterator(TAVREL_RLD_DIR)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    descriptions::DescriptionTables tables;
+    tables.defText.assign(text.begin(), text.end());
+    tables.defText.push_back(0);
+    bool extended = false;
+    descriptions::ParseDescriptionBlock(
+        tables, 0, uint32_t(text.size()), [&](const descriptions::LineNote& note) {
+          if (note.kind == Kind::kDirective) extended = true;
+          EXPECT_TRUE(note.kind != Kind::kMistake && note.kind != Kind::kIgnored &&
+                      note.kind != Kind::kNotRead)
+              << text.substr(note.offset, note.length) << ": " << note.detail;
+        });
+    // A file with fields says it is extended; the name-only list files need not.
+    if (tables.numChunkDefs > 0) {
+      EXPECT_TRUE(extended);
+    }
   }
 }
 

@@ -38,7 +38,8 @@ inline Bytes WavData() {
   return data;
 }
 
-// A WAV with fact, cue points, sampler, instrument and broadcast chunks, labels and INFO.
+// A WAV with fact, cue points, sampler, instrument and broadcast chunks, labels, INFO, a
+// playlist, peak values and iXML.
 inline Bytes WavForm() {
   const Bytes cue = Cat({Le32s({2}), Le32s({1, 0}), Raw("data"), Le32s({0, 0, 0}), Le32s({2, 500}),
                          Raw("data"), Le32s({0, 0, 500})});
@@ -47,6 +48,7 @@ inline Bytes WavForm() {
   const Bytes bext =
       Cat({Text("Field recording, take 3", 256), Text("Tavrel", 32), Zeros(602 - 288)});
   const Bytes ltxt = Cat({Le32s({2, 500}), Raw("rgn "), Le16s({0, 0, 0, 0})});
+  const Bytes peak = Le32s({1, 1797465600, 0x3F000000, 120, 0x3E800000, 7});  // 0.5, 0.25
   return List(
       "RIFF", "WAVE",
       {Chunk("fmt ", WavFmtPcm()), Chunk("fact", Le32s({1000})), Chunk("cue ", cue),
@@ -56,10 +58,13 @@ inline Bytes WavForm() {
              Chunk("note", Cat({Le32s({2}), Text("Second cue", 11)})), Chunk("ltxt", ltxt)}),
        List("LIST", "INFO",
             {Chunk("INAM", Text("Test tone", 10)), Chunk("IART", Text("Tavrel", 7)),
-             Chunk("ICRD", Text("2026-12-16", 11)), Chunk("ISFT", Text("tavrel samples", 15))})});
+             Chunk("ICRD", Text("2026-12-16", 11)), Chunk("ISFT", Text("tavrel samples", 15))}),
+       Chunk("plst", Le32s({1, 2, 500, 3})), Chunk("PEAK", peak),
+       Chunk("iXML", Text("<BWFXML><PROJECT>Tone</PROJECT></BWFXML>", 41))});
 }
 
-// An AVI with its header list, one video stream, OpenDML header, INFO, frames and index.
+// An AVI with its header list, a video stream with its OpenDML index, an audio stream, the
+// OpenDML header, INFO, frames with their standard index chunk, and the old index.
 inline Bytes AviForm() {
   const Bytes avih = Le32s({40000, 100000, 0, 0x10, 3, 0, 1, 4096, 320, 240, 0, 0, 0, 0});
   const Bytes strh = Cat({Raw("vids"), Raw("MJPG"), Le32s({0}), Le16s({0, 0}),
@@ -67,21 +72,30 @@ inline Bytes AviForm() {
   const Bytes strf =
       Cat({Le32s({40, 320, 240}), Le16s({1, 24}), Raw("MJPG"), Le32s({230400, 0, 0, 0, 0})});
   const Bytes dmlh = Cat({Le32s({3}), Zeros(244)});
-  Bytes idx1;
-  for (uint32_t i = 0; i < 3; ++i)
-    idx1 = Cat({idx1, Raw("00dc"), Le32s({0x10, 4 + i * 14, 5 + (i == 1 ? 3u : 0u)})});
-  return List(
-      "RIFF", "AVI ",
-      {List("LIST", "hdrl",
-            {Chunk("avih", avih),
-             List("LIST", "strl",
-                  {Chunk("strh", strh), Chunk("strf", strf), Chunk("strn", Text("Video", 6))}),
-             List("LIST", "odml", {Chunk("dmlh", dmlh)})}),
-       List("LIST", "INFO", {Chunk("ISFT", Text("tavrel samples", 15))}),
-       List("LIST", "movi",
-            {Chunk("00dc", Raw("frame")), Chunk("00dc", Raw("frame 2!")),
-             Chunk("00dc", Raw("frame3")), List("LIST", "rec ", {Chunk("01wb", Raw("pcm!"))})}),
-       Chunk("idx1", idx1)});
+  const Bytes strhAudio = Cat({Raw("auds"), Zeros(4), Le32s({0}), Le16s({0, 0}),
+                               Le32s({0, 1, 8000, 0, 4, 4, 0xFFFFFFFF, 1}), Le16s({0, 0, 0, 0})});
+  const Bytes strfAudio = Cat({Le16s({1, 1}), Le32s({8000, 8000}), Le16s({1, 8})});
+  // The OpenDML index of the video stream: one standard index chunk of three frames.
+  const Bytes indx = Cat({Le16s({4}), Bytes{0, 0}, Le32s({1}), Raw("00dc"), Zeros(12),
+                          Le32s({0x2F6, 0}), Le32s({56, 3})});
+  const Bytes ix00 = Cat({Le16s({2}), Bytes{0, 1}, Le32s({3}), Raw("00dc"), Le32s({0x2B2, 0, 0}),
+                          Le32s({8, 5, 22, 0x80000008u, 38, 6})});
+  const Bytes idx1 = Cat({Raw("00dc"), Le32s({0x10, 4, 5}), Raw("00dc"), Le32s({0, 18, 8}),
+                          Raw("00dc"), Le32s({0x10, 34, 6})});
+  return List("RIFF", "AVI ",
+              {List("LIST", "hdrl",
+                    {Chunk("avih", avih),
+                     List("LIST", "strl",
+                          {Chunk("strh", strh), Chunk("strf", strf),
+                           Chunk("strn", Text("Video", 6)), Chunk("indx", indx)}),
+                     List("LIST", "strl", {Chunk("strh", strhAudio), Chunk("strf", strfAudio)}),
+                     List("LIST", "odml", {Chunk("dmlh", dmlh)})}),
+               List("LIST", "INFO", {Chunk("ISFT", Text("tavrel samples", 15))}),
+               List("LIST", "movi",
+                    {Chunk("00dc", Raw("frame")), Chunk("00dc", Raw("frame 2!")),
+                     Chunk("00dc", Raw("frame3")),
+                     List("LIST", "rec ", {Chunk("01wb", Raw("pcm!"))}), Chunk("ix00", ix00)}),
+               Chunk("idx1", idx1)});
 }
 
 // An animated WebP: extended header, animation parameters and one frame.
@@ -102,6 +116,12 @@ inline Bytes WebpStillForm() {
 
 // A SoundFont 2 bank: INFO, sample data and the (empty) preset data records.
 inline Bytes SoundFontForm() {
+  // One preset of one instrument of one sample, each list ended by its terminal record.
+  const Bytes phdr = Cat({Text("Piano", 20), Le16s({0, 0, 0}), Le32s({0, 0, 0}), Text("EOP", 20),
+                          Le16s({0, 0, 1}), Le32s({0, 0, 0})});
+  const Bytes inst = Cat({Text("Piano C4", 20), Le16s({0}), Text("EOI", 20), Le16s({1})});
+  const Bytes shdr = Cat({Text("C4", 20), Le32s({0, 32, 8, 24, 22050}), Bytes{60, 0xFE},
+                          Le16s({0, 1}), Text("EOS", 20), Zeros(26)});
   return List(
       "RIFF", "sfbk",
       {List("LIST", "INFO",
@@ -110,16 +130,18 @@ inline Bytes SoundFontForm() {
              Chunk("iver", Le16s({1, 0})), Chunk("ICOP", Text("none", 5))}),
        List("LIST", "sdta", {Chunk("smpl", Zeros(92))}),
        List("LIST", "pdta",
-            {Chunk("phdr", Zeros(76)), Chunk("pbag", Zeros(8)), Chunk("pmod", Zeros(10)),
-             Chunk("pgen", Zeros(4)), Chunk("inst", Zeros(44)), Chunk("ibag", Zeros(8)),
-             Chunk("imod", Zeros(10)), Chunk("igen", Zeros(4)), Chunk("shdr", Zeros(92))})});
+            {Chunk("phdr", phdr), Chunk("pbag", Le16s({0, 0, 1, 0})), Chunk("pmod", Zeros(10)),
+             Chunk("pgen", Le16s({41, 0, 0, 0})), Chunk("inst", inst),
+             Chunk("ibag", Le16s({0, 0, 2, 0})), Chunk("imod", Zeros(10)),
+             Chunk("igen", Le16s({43, 0x7F00, 53, 0, 0, 0})), Chunk("shdr", shdr)})});
 }
 
-// An animated cursor: INFO, its header, and two frames.
+// An animated cursor: INFO, its header, the rate and order of its three steps, two frames.
 inline Bytes AconForm() {
   return List("RIFF", "ACON",
               {List("LIST", "INFO", {Chunk("INAM", Text("Spinner", 8))}),
-               Chunk("anih", Le32s({36, 2, 2, 0, 0, 0, 0, 10, 1})),
+               Chunk("anih", Le32s({36, 2, 3, 0, 0, 0, 0, 10, 3})),
+               Chunk("rate", Le32s({10, 20, 10})), Chunk("seq ", Le32s({0, 1, 0})),
                List("LIST", "fram", {Chunk("icon", Zeros(22)), Chunk("icon", Zeros(22))})});
 }
 

@@ -1,0 +1,310 @@
+// The shipped description library on real files: files from Debian packages and files
+// written by outside tools (see real/SOURCES.md), each opened as the viewer opens it with
+// the library beside the program. The values expected below were read from the same files
+// by independent readers, named beside each group; a field of the library that reads from
+// the wrong place, or the wrong width, shows a different value.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "inspector/node_report.h"
+#include "inspector/open_riff.h"
+
+namespace {
+
+struct Opened {
+  descriptions::DescriptionTables tables;
+  inspector::OpenedRiff riff;
+};
+
+std::unique_ptr<Opened> Open(const std::string& name) {
+  auto opened = std::make_unique<Opened>();
+  opened->riff =
+      inspector::OpenRiff(std::string(TAVREL_REAL_DIR) + name, TAVREL_RLD_DIR, opened->tables);
+  return opened;
+}
+
+// The fields shown for the `occurrence`th node (in file order) whose text is `node`.
+std::vector<inspector::FieldItem> FieldsOf(Opened& opened, std::string_view node, int occurrence) {
+  const riff::ChunkTree& tree = opened.riff.tree;
+  for (size_t i = 0; i < tree.size(); ++i) {
+    if (tree.Text(int32_t(i)) != node || occurrence-- > 0) continue;
+    return inspector::ReportNode(*opened.riff.file, tree, int32_t(i), opened.tables, false, ".")
+        .fields;
+  }
+  ADD_FAILURE() << "no node " << node;
+  return {};
+}
+
+struct Expected {
+  const char* file;
+  const char* node;  // the node's text in the tree
+  int occurrence;    // 0 for the first node of that text
+  const char* field;
+  const char* value;
+};
+
+const Expected kExpected[] = {
+    // WAVE format chunks, by format tag. ffprobe -show_streams (codec_tag, channels,
+    // sample_rate, bits_per_sample, channel_layout) and exiftool -a -G1 (Encoding,
+    // AvgBytesPerSec, NumberOfSamples from fact). Samples per block: ffprobe's duration_ts
+    // of a file of whole blocks over its number of blocks.
+    {"adpcm_ms.wav", "fmt ", 0, "Format tag", "0002 (Microsoft ADPCM)"},
+    {"adpcm_ms.wav", "fmt ", 0, "Byte rate", "16000"},
+    {"adpcm_ms.wav", "fmt ", 0, "Bits per sample", "4"},
+    {"adpcm_ms.wav", "fmt ", 0, "Samples per block", "2036"},
+    {"adpcm_ms.wav", "fmt ", 0, "Coefficients", "7"},
+    {"adpcm_ms.wav", "fact", 0, "Sample frames", "2036"},
+    {"adpcm_ima.wav", "fmt ", 0, "Format tag", "0011 (IMA ADPCM)"},
+    {"adpcm_ima.wav", "fmt ", 0, "Samples per block", "2041"},
+    {"gsm_ms.wav", "fmt ", 0, "Format tag", "0031 (GSM 6.10)"},
+    {"gsm_ms.wav", "fmt ", 0, "Byte rate", "1625"},
+    {"gsm_ms.wav", "fmt ", 0, "Samples per block", "320"},
+    {"gsm_ms.wav", "fact", 0, "Sample frames", "960"},
+    {"mp3.wav", "fmt ", 0, "Format tag", "0055 (MPEG Layer 3)"},
+    {"mp3.wav", "fmt ", 0, "Sample rate", "22050"},
+    {"mp3.wav", "fmt ", 0, "Byte rate", "4000"},
+    {"mp3.wav", "fact", 0, "Sample frames", "7720"},
+    {"mp2.wav", "fmt ", 0, "Format tag", "0050 (MPEG)"},  // ffprobe: mp2, 64000 b/s, mono
+    {"mp2.wav", "fmt ", 0, "Layer", "2"},
+    {"mp2.wav", "fmt ", 0, "Bit rate", "64000"},
+    {"mp2.wav", "fmt ", 0, "Mode", "8"},  // single channel
+    {"mp2.wav", "fact", 0, "Sample frames", "2304"},
+    {"alaw.wav", "fmt ", 0, "Format tag", "0006 (A-law)"},
+    {"mulaw.wav", "fmt ", 0, "Format tag", "0007 (mu-law)"},
+    {"ext6ch24.wav", "fmt ", 0, "Format tag", "FFFE (Extensible)"},
+    {"ext6ch24.wav", "fmt ", 0, "Channels", "6"},
+    {"ext6ch24.wav", "fmt ", 0, "Byte rate", "144000"},
+    {"ext6ch24.wav", "fmt ", 0, "Channel mask", "0000003F"},  // layout 5.1
+    {"ext6ch24.wav", "fmt ", 0, "Subformat", "00000001-0000-0010-8000-00AA00389B71"},
+    {"float32.wav", "fmt ", 0, "Channel mask", "00000004"},  // layout mono (front centre)
+    {"float32.wav", "fmt ", 0, "Subformat", "00000003-0000-0010-8000-00AA00389B71"},
+    {"float32.wav", "fact", 0, "Sample frames", "800"},
+    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "fmt ", 0, "Bits per sample", "64"},
+    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "fmt ", 0, "Channel mask", "00000003"},
+    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "fmt ", 0, "Subformat",
+     "00000003-0000-0010-8000-00AA00389B71"},
+    {"test-8000Hz-le-3ch-5S-24bit.wav", "fmt ", 0, "Byte rate", "72000"},
+    {"test-8000Hz-le-3ch-5S-24bit.wav", "fmt ", 0, "Bits per sample", "24"},
+    {"test-8000Hz-le-1ch-1byte-ulaw.wav", "fact", 0, "Sample frames", "9"},
+    // PEAK: sndfile-info ("Ch Position Value": 300, 0.8 on both channels; time stamp).
+    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "PEAK", 0, "Time stamp", "1444847573"},
+    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "PEAK", 0, "Channel 2: Peak", "0.8000000"},
+    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "PEAK", 0, "Channel 2: Position", "300"},
+    // cue, smpl, adtl: sndfile-info (cue points and loops field by field), exiftool
+    // (Manufacturer 71, SamplePeriod, SMPTEFormat "25 fps", CuePointLabel "2 Release").
+    {"cues.wav", "cue ", 0, "Cue points", "2"},
+    {"cues.wav", "cue ", 0, "Cue point 2: ID", "2"},
+    {"cues.wav", "cue ", 0, "Cue point 2: Position", "1200"},
+    {"cues.wav", "cue ", 0, "Cue point 2: Chunk", "data"},
+    {"cues.wav", "cue ", 0, "Cue point 2: Sample offset", "1200"},
+    {"cues.wav", "smpl", 0, "Manufacturer", "71"},
+    {"cues.wav", "smpl", 0, "Sample period (ns)", "125000"},
+    {"cues.wav", "smpl", 0, "MIDI unity note", "64"},
+    {"cues.wav", "smpl", 0, "SMPTE format", "25 (25 frames per second)"},
+    {"cues.wav", "smpl", 0, "Sample loops", "2"},
+    {"cues.wav", "smpl", 0, "Loop 1: Type", "1 (Alternating)"},
+    {"cues.wav", "smpl", 0, "Loop 1: End", "900"},
+    {"cues.wav", "smpl", 0, "Loop 1: Play count (0: endless)", "2"},
+    {"cues.wav", "smpl", 0, "Loop 2: Start", "1000"},
+    {"cues.wav", "smpl", 0, "Loop 2: End", "1500"},
+    {"cues.wav", "labl", 1, "Cue point ID", "2"},
+    {"cues.wav", "labl", 1, "Label", "Release"},
+    {"cues.wav", "note", 0, "Note", "first hit"},
+    {"cues.wav", "INAM", 0, "Text", "Cue test"},
+    // bext: exiftool (Description, Originator, OriginatorReference, DateTimeOriginal,
+    // TimeReference, BWFVersion, CodingHistory).
+    {"bext.wav", "bext", 0, "Description", "Take two"},
+    {"bext.wav", "bext", 0, "Originator", "Tavrel tests"},
+    {"bext.wav", "bext", 0, "Originator reference", "TVRL0001"},
+    {"bext.wav", "bext", 0, "Origination date", "2026-12-17"},
+    {"bext.wav", "bext", 0, "Origination time", "04:05:06"},
+    {"bext.wav", "bext", 0, "Time reference (samples since midnight)", "48000"},
+    {"bext.wav", "bext", 0, "Version", "1"},
+    {"bext.wav", "bext", 0, "Coding history", "A=PCM,F=8000,W=16,M=mono,T=ffmpeg"},
+    // INFO: exiftool (Title, Artist, Comment, DateCreated).
+    {"pcm16_info.wav", "INAM", 0, "Text", "Tone A"},
+    {"pcm16_info.wav", "ICMT", 0, "Text", "made with ffmpeg"},
+    {"pcm16_info.wav", "ICRD", 0, "Text", "2026"},
+    // levl: no outside reader decodes it; the values are the options ffmpeg was given
+    // (-write_peak on -peak_format 2, default 2 points per value and blocks of 256).
+    {"peak_on.wav", "levl", 0, "Format", "2 (16-bit)"},
+    {"peak_on.wav", "levl", 0, "Points per value", "2"},
+    {"peak_on.wav", "levl", 0, "Block size (frames)", "256"},
+    {"peak_on.wav", "levl", 0, "Channels", "2"},
+
+    // AVI: exiftool (FrameRate, FrameCount, StreamCount, ImageWidth/Height, StreamType,
+    // VideoCodec, AudioSampleRate = rate / scale, AudioSampleCount, SampleSize, Title) and
+    // ffprobe (codec_tag_string, width, height, display_aspect_ratio 4:3, and
+    // -show_packets: the first packet's pos and size, which idx1 entry 1 must point at).
+    {"mjpeg_pcm.avi", "avih", 0, "Microseconds per frame", "200000"},
+    {"mjpeg_pcm.avi", "avih", 0, "Total frames", "3"},
+    {"mjpeg_pcm.avi", "avih", 0, "Streams", "2"},
+    {"mjpeg_pcm.avi", "avih", 0, "Width", "16"},
+    {"mjpeg_pcm.avi", "avih", 0, "Height", "12"},
+    {"mjpeg_pcm.avi", "strh", 0, "Type", "vids (Video)"},
+    {"mjpeg_pcm.avi", "strh", 0, "Handler", "MJPG"},
+    {"mjpeg_pcm.avi", "strh", 0, "Rate", "5"},
+    {"mjpeg_pcm.avi", "strh", 0, "Length", "3"},
+    {"mjpeg_pcm.avi", "strh", 1, "Type", "auds (Audio)"},
+    {"mjpeg_pcm.avi", "strh", 1, "Rate", "8000"},
+    {"mjpeg_pcm.avi", "strh", 1, "Length", "4800"},
+    {"mjpeg_pcm.avi", "strh", 1, "Sample size", "1"},
+    {"mjpeg_pcm.avi", "strf", 0, "Width", "16"},
+    {"mjpeg_pcm.avi", "strf", 0, "Height", "12"},
+    {"mjpeg_pcm.avi", "strf", 0, "Compression", "MJPG"},
+    {"mjpeg_pcm.avi", "strf", 1, "Format tag", "0001 (PCM)"},
+    {"mjpeg_pcm.avi", "strf", 1, "Sample rate", "8000"},
+    {"mjpeg_pcm.avi", "strf", 1, "Bits per sample", "8"},
+    {"mjpeg_pcm.avi", "vprp", 0, "Aspect ratio, horizontal", "4"},
+    {"mjpeg_pcm.avi", "vprp", 0, "Aspect ratio, vertical", "3"},
+    {"mjpeg_pcm.avi", "idx1", 0, "Entry 1: Chunk", "00dc"},
+    {"mjpeg_pcm.avi", "idx1", 0, "Entry 1: Offset", "4"},  // pos 2324 = movi 2312 + 4 + 8
+    {"mjpeg_pcm.avi", "idx1", 0, "Entry 1: Size", "400"},
+    {"mjpeg_pcm.avi", "INAM", 0, "Text", "Clip"},
+    {"mpeg4_mp3.avi", "strh", 0, "Handler", "FMP4"},
+    {"mpeg4_mp3.avi", "strh", 1, "Scale", "32"},  // 1225 / 32 = 38.28, exiftool's rate
+    {"mpeg4_mp3.avi", "strh", 1, "Rate", "1225"},
+    {"mpeg4_mp3.avi", "strh", 1, "Length", "25"},
+    {"mpeg4_mp3.avi", "strf", 1, "Format tag", "0055 (MPEG Layer 3)"},
+    {"mpeg4_mp3.avi", "strf", 1, "Sample rate", "22050"},
+    {"strn.avi", "strn", 0, "Name", "Test card"},    // exiftool StreamName
+    {"mp2.avi", "strh", 0, "Type", "auds (Audio)"},  // ffprobe: mp2, 64000 b/s, mono
+    {"mp2.avi", "strf", 0, "Format tag", "0050 (MPEG)"},
+    {"mp2.avi", "strf", 0, "Layer", "2"},
+    {"mp2.avi", "strf", 0, "Bit rate", "64000"},
+    {"raw.avi", "avih", 0, "Streams", "1"},
+    {"raw.avi", "strf", 0, "Compression", ""},  // codec_tag 0x0000: BI_RGB
+    {"raw.avi", "strf", 0, "Bits per pixel", "24"},
+
+    // WebP: webpinfo (and its -bitstream_info for ALPH; ANMF's "Blend" is the raw
+    // do-not-blend bit, Offset_X/Y are twice the stored value).
+    {"lossy.webp", "VP8 ", 0, "Width", "16"},
+    {"lossy.webp", "VP8 ", 0, "Height", "12"},
+    {"video-001.lossy.webp", "VP8 ", 0, "Width", "150"},
+    {"video-001.lossy.webp", "VP8 ", 0, "Height", "103"},
+    {"video-001.lossy.webp", "VP8 ", 0, "Frame type", "0 (Key frame)"},
+    {"lossless.webp", "VP8L", 0, "Width", "16"},
+    {"gopher-doc.1bpp.lossless.webp", "VP8L", 0, "Width", "75"},
+    {"gopher-doc.1bpp.lossless.webp", "VP8L", 0, "Height", "100"},
+    {"gopher-doc.1bpp.lossless.webp", "VP8L", 0, "Alpha used", "False"},
+    {"yellow_rose.lossy-with-alpha.webp", "VP8X", 0, "Canvas width", "400"},
+    {"yellow_rose.lossy-with-alpha.webp", "VP8X", 0, "Canvas height", "301"},
+    {"yellow_rose.lossy-with-alpha.webp", "VP8X", 0, "Alpha", "True"},
+    {"yellow_rose.lossy-with-alpha.webp", "VP8X", 0, "Animation", "False"},
+    {"yellow_rose.lossy-with-alpha.webp", "VP8 ", 0, "Width", "400"},
+    {"xmp.webp", "VP8X", 0, "XMP metadata", "True"},
+    {"xmp.webp", "VP8X", 0, "Alpha", "False"},
+    {"xmp.webp", "XMP ", 0, "XMP",
+     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+     "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>"},  // the file set
+    {"lossy_alpha.webp", "ALPH", 0, "Compression", "1 (Lossless)"},
+    {"lossy_alpha.webp", "ALPH", 0, "Filtering", "0 (None)"},
+    {"gifanim.webp", "VP8X", 0, "Animation", "True"},
+    {"gifanim.webp", "ANIM", 0, "Background colour (ARGB)", "FF00FCFF"},
+    {"gifanim.webp", "ANIM", 0, "Loop count (0: endless)", "0"},
+    {"gifanim.webp", "ANMF", 0, "Do not blend", "True"},
+    {"gifanim.webp", "ANMF", 1, "Y offset / 2", "4"},
+    {"gifanim.webp", "ANMF", 1, "Height", "3"},
+    {"gifanim.webp", "ANMF", 1, "Duration (ms)", "250"},
+    {"gifanim.webp", "ANMF", 1, "Do not blend", "False"},
+    {"imganim.webp", "ANMF", 1, "Duration (ms)", "200"},
+    {"imganim.webp", "ANMF", 1, "Frame data: first chunk", "ALPH"},
+
+    // SoundFont: sf2dump (Version 2.4, Sound Engine, Bank Name, the sample's and
+    // preset's fields; Pitch Correction 253 is the byte of -3; Key range=36-96 is the
+    // generator amount 36 + 96 * 256).
+    {"tiny.sf2", "ifil", 0, "Major", "2"},
+    {"tiny.sf2", "ifil", 0, "Minor", "4"},
+    {"tiny.sf2", "isng", 0, "Text", "EMU8000"},
+    {"tiny.sf2", "INAM", 0, "Text", "Tavrel tiny bank"},
+    {"tiny.sf2", "phdr", 0, "Preset 1: Name", "Sine"},
+    {"tiny.sf2", "phdr", 0, "Preset 1: Preset", "5"},
+    {"tiny.sf2", "phdr", 0, "Preset 2: Name", "EOP"},
+    {"tiny.sf2", "inst", 0, "Instrument 1: Name", "SineInst"},
+    {"tiny.sf2", "igen", 0, "Generator 1: Generator", "43 (keyRange)"},
+    {"tiny.sf2", "igen", 0, "Generator 1: Amount", "24612"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Name", "Sine"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: End", "256"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Loop start", "32"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Loop end", "224"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Sample rate", "32000"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Original pitch", "69"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Pitch correction (cents)", "-3"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Type", "1 (Mono)"},
+
+    // DLS: dlsdump (MIDIBank=130 = 1 * 128 + 2, MIDIProgram=35, KeyRange=36-84,
+    // VelocityRange=1-127, Loops=1, the instrument's and collection's names, 22050Hz).
+    {"tiny.dls", "insh", 0, "Regions", "1"},
+    {"tiny.dls", "insh", 0, "Bank, low part (CC 32)", "2"},
+    {"tiny.dls", "insh", 0, "Bank, high part (CC 0)", "1"},
+    {"tiny.dls", "insh", 0, "Program", "35"},
+    {"tiny.dls", "rgnh", 0, "Key low", "36"},
+    {"tiny.dls", "rgnh", 0, "Key high", "84"},
+    {"tiny.dls", "rgnh", 0, "Velocity low", "1"},
+    {"tiny.dls", "wsmp", 0, "Sample loops", "1"},
+    {"tiny.dls", "INAM", 0, "Text", "Kick"},
+    {"tiny.dls", "INAM", 1, "Text", "Tiny kit"},
+    {"tiny.dls", "fmt ", 0, "Sample rate", "22050"},
+
+    // Palette and RIFF MIDI: file(1) ("palette, ..., 4 entries"; the data chunk's bytes:
+    // "Standard MIDI data (format 1) using 2 tracks at 1/480").
+    {"tiny.pal", "data", 0, "Entries", "4"},
+    {"tiny.rmi", "data", 0, "Header chunk", "MThd"},
+    {"tiny.rmi", "data", 0, "Format, low byte", "1"},
+    {"tiny.rmi", "data", 0, "Tracks, low byte", "2"},
+    {"tiny.rmi", "data", 0, "Division, high byte", "1"},   // 480 = 1 * 256 + 224
+    {"tiny.rmi", "data", 0, "Division, low byte", "224"},  //
+    {"tiny.rmi", "INAM", 0, "Text", "One note"},           // also exiftool's Title
+
+    // Animated cursors: exiftool -v3 (the hex of anih and rate) and file(1) (the name).
+    {"horse3.ani", "anih", 0, "Frames", "4"},
+    {"horse3.ani", "anih", 0, "Steps", "4"},
+    {"horse3.ani", "anih", 0, "Display rate (1/60 s)", "10"},
+    {"horse3.ani", "anih", 0, "Frames are icons or cursors", "True"},
+    {"horse3.ani", "rate", 0, "Step 2: Rate (1/60 s)", "9"},
+    {"blink.ani", "INAM", 0, "Text", "Blink"},
+};
+
+TEST(RealFiles, ShippedFieldsAgreeWithIndependentReaders) {
+  for (const Expected& e : kExpected) {
+    SCOPED_TRACE(std::string(e.file) + " " + e.node + " #" + std::to_string(e.occurrence) + ": " +
+                 e.field);
+    auto opened = Open(e.file);
+    ASSERT_EQ(opened->riff.outcome, inspector::OpenOutcome::kShown);
+    const auto fields = FieldsOf(*opened, e.node, e.occurrence);
+    bool found = false;
+    for (const auto& f : fields) {
+      if (f.name != e.field) continue;
+      found = true;
+      EXPECT_EQ(f.value.value_or("(none)"), e.value);
+      break;
+    }
+    EXPECT_TRUE(found) << "no such field";
+  }
+}
+
+// Every described chunk of every real file decodes whole: no field runs past its chunk
+// and no repeated group leaves a partial entry, which a description with a wrong width
+// or a missing field would.
+TEST(RealFiles, EveryDescribedChunkDecodesWhole) {
+  for (const auto& entry : std::filesystem::directory_iterator(TAVREL_REAL_DIR)) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    auto opened = Open(name);
+    ASSERT_EQ(opened->riff.outcome, inspector::OpenOutcome::kShown);
+    const riff::ChunkTree& tree = opened->riff.tree;
+    for (size_t i = 0; i < tree.size(); ++i) {
+      const auto report =
+          inspector::ReportNode(*opened->riff.file, tree, int32_t(i), opened->tables, false, ".");
+      for (const auto& f : report.fields)
+        EXPECT_EQ(f.value.value_or("").rfind("(incomplete", 0), std::string::npos)
+            << tree.Text(int32_t(i)) << " at " << tree.node(int32_t(i)).offset << ": " << f.name;
+    }
+  }
+}
+
+}  // namespace
