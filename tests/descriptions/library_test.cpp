@@ -58,6 +58,40 @@ TEST(Library, EachFormShowsItsDecodedFields) {
   }
 }
 
+// Groups whose entries a field counts stop there: the entries reserved after them (ffmpeg
+// leaves room for thousands in indx) and the bytes that follow them (smpl's sampler data)
+// are not shown as entries.
+TEST(Library, CountedGroupsStopAtTheirCount) {
+  const Bytes superIndex = Cat({Le16s({4}), Bytes{0, 0}, Le32s({1}), Raw("00dc"), Zeros(12),
+                                Le32s({0x100, 0, 64, 3}), Zeros(32)});
+  const Bytes chunkIndex = Cat({Le16s({2}), Bytes{0, 1}, Le32s({1}), Raw("00dc"),
+                                Le32s({0x10, 0, 0}), Le32s({8, 5}), Zeros(8)});
+  const Bytes sampler =
+      Cat({Le32s({0, 0, 22675, 60, 0, 0, 0, 1, 4}), Le32s({1, 0, 10, 90, 0, 2}), Raw("data")});
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* shown;
+    const char* notShown;
+  } kCases[] = {
+      {"indx with reserved entries",
+       List("RIFF", "AVI ",
+            {List("LIST", "hdrl", {List("LIST", "strl", {Chunk("indx", superIndex)})})}),
+       "Index 1: Duration = 3\n", "Index 2"},
+      {"ix00 with a reserved entry",
+       List("RIFF", "AVI ", {List("LIST", "movi", {Chunk("ix00", chunkIndex)})}),
+       "Entry 1: Size = 5\n", "Entry 2"},
+      {"smpl with sampler data", List("RIFF", "WAVE", {Chunk("smpl", sampler)}),
+       "Loop 1: Play count (0: endless) = 2\n", "Loop 2"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string shown = Show(c.file);
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(c.notShown), std::string::npos) << shown;
+  }
+}
+
 TEST(Library, EveryShippedFileIsUsedByAForm) {
   std::string all;
   for (const auto& f : kForms) all += Golden(f.sample);
