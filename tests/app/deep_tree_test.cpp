@@ -18,19 +18,6 @@ using namespace gui_support;
 
 namespace {
 
-// `depth` LIST headers, each the only child of the one before, under the RIFF header.
-Bytes DeepNest(uint32_t depth) {
-  Bytes file;
-  file.reserve(size_t(depth) * 12 + 12);
-  for (uint32_t i = 0; i <= depth; ++i) {
-    PutLe32(file, i == 0 ? 0x46464952u : 0x5453494Cu);
-    PutLe32(file, (depth - i) * 12 + 4);
-    const auto type = Raw("nest");
-    file.insert(file.end(), type.begin(), type.end());
-  }
-  return file;
-}
-
 Bytes ListOf(std::string_view id, std::string_view type, const std::vector<Bytes>& kids) {
   Bytes data(type.begin(), type.end());
   for (const auto& k : kids) data.insert(data.end(), k.begin(), k.end());

@@ -46,15 +46,6 @@ class FieldListTest : public QObject {
   TempDir dir_;
   QString avi_;
 
-  std::unique_ptr<TFrmMain> Open(const QString& path) {
-    auto frm = std::make_unique<TFrmMain>();
-    frm->resize(800, 480);
-    frm->show();
-    if (!QTest::qWaitForWindowExposed(frm.get())) qWarning("window not exposed");
-    frm->OpenFile(path);
-    return frm;
-  }
-
  private slots:
   void initTestCase() {
     dir_.Write("avi .rld",
@@ -71,7 +62,7 @@ class FieldListTest : public QObject {
   }
 
   void aMillionEntriesShowAtOnceAndScrollToTheirEnd() {
-    auto frm = Open(avi_);
+    auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     QVERIFY(!frm->chkView->isHidden());
     QCOMPARE(ListTitle(*frm), QString("Index"));
@@ -94,7 +85,7 @@ class FieldListTest : public QObject {
   }
 
   void typingSearchesNearbyRowsOnly() {
-    auto frm = Open(avi_);
+    auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     const QAbstractItemModel* model = frm->chkView->model();
     const auto first = [&](int from, const QString& text) {
@@ -114,7 +105,7 @@ class FieldListTest : public QObject {
   }
 
   void longerListsComeInPagesAsTheyScroll() {
-    auto frm = Open(avi_);
+    auto frm = OpenShown(avi_);
     frm->fieldList()->setFirstRows(4096);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     QCOMPARE(FieldCount(*frm), int(4 * kEntries));
@@ -136,7 +127,7 @@ class FieldListTest : public QObject {
   }
 
   void rowsArePaintedInTheirCells() {
-    auto frm = Open(avi_);
+    auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     QTest::qWait(0);
     QTableView* view = frm->chkView;
@@ -168,14 +159,14 @@ class FieldListTest : public QObject {
   }
 
   void strfIsReadByTheTypeOfItsStrh() {
-    auto frm = Open(avi_);
+    auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(hdrl)", "LIST(strl)", "strf"}));
     QCOMPARE(FieldCount(*frm), 1);
     QCOMPARE(FieldText(*frm, 0, 0) + "=" + FieldText(*frm, 0, 1), QString("Header size=40"));
   }
 
   void ctrlCCopiesTheSelectedRows() {
-    auto frm = Open(avi_);
+    auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(hdrl)", "LIST(strl)", "strh"}));
     QCOMPARE(FieldCount(*frm), 3);
     auto* model = frm->chkView->model();
@@ -194,7 +185,7 @@ class FieldListTest : public QObject {
     const std::string name(5000000, 'N');
     dir.Write("wave.rld", "WAVE " + name + "\nfmt \t" + name + "\nu16\t" + name + "\n");
     const std::string wav = dir.Write("x.wav", List("RIFF", "WAVE", {Chunk("fmt ", Le16(7))}));
-    auto frm = Open(QString::fromStdString(wav));
+    auto frm = OpenShown(QString::fromStdString(wav));
     const QString cut = QString(256, 'N') + QChar(0x2026);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
     QCOMPARE(ListTitle(*frm), cut);
@@ -210,7 +201,7 @@ class FieldListTest : public QObject {
     for (int i = 0; i < 1000000; ++i) rld += "a\tText\n";
     dir.Write("wave.rld", rld);
     const std::string wav = dir.Write("x.wav", List("RIFF", "WAVE", {Chunk("fmt ", Raw("ab"))}));
-    auto frm = Open(QString::fromStdString(wav));
+    auto frm = OpenShown(QString::fromStdString(wav));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
     QCOMPARE(FieldCount(*frm), 1000000);
     QCOMPARE(frm->chkView->model()->rowCount(), 1000000);
@@ -219,7 +210,7 @@ class FieldListTest : public QObject {
   }
 
   void listSummaryAfterAFieldListHasNoRows() {
-    auto frm = Open(avi_);
+    auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     Select(*frm, Node(frm->model(), {"RIFF(AVI )"}));
     QCOMPARE(ListTitle(*frm), QString("AVI video"));

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
+#include <memory>
 
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
@@ -85,6 +87,16 @@ inline QString FieldText(const TFrmMain& frm, int row, int column) {
 
 inline void Select(TFrmMain& frm, const QModelIndex& node) {
   frm.tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+}
+
+// A window of 800 x 480, shown and exposed, with `path` opened.
+inline std::unique_ptr<TFrmMain> OpenShown(const QString& path) {
+  auto frm = std::make_unique<TFrmMain>();
+  frm->resize(800, 480);
+  frm->show();
+  if (!QTest::qWaitForWindowExposed(frm.get())) qWarning("window not exposed");
+  frm->OpenFile(path);
+  return frm;
 }
 
 }  // namespace gui_support

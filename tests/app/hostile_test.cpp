@@ -22,18 +22,6 @@ using namespace gui_support;
 
 namespace {
 
-Bytes DeepNest(uint32_t depth) {
-  Bytes file;
-  file.reserve(size_t(depth) * 12 + 12);
-  for (uint32_t i = 0; i <= depth; ++i) {
-    PutLe32(file, i == 0 ? 0x46464952u : 0x5453494Cu);
-    PutLe32(file, (depth - i) * 12 + 4);
-    const auto type = Raw("nest");
-    file.insert(file.end(), type.begin(), type.end());
-  }
-  return file;
-}
-
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};

@@ -52,15 +52,6 @@ class InspectTest : public QObject {
   TempDir dir_;
   QString wav_;
 
-  std::unique_ptr<TFrmMain> Open(const QString& path) {
-    auto frm = std::make_unique<TFrmMain>();
-    frm->resize(800, 480);
-    frm->show();
-    if (!QTest::qWaitForWindowExposed(frm.get())) qWarning("window not exposed");
-    frm->OpenFile(path);
-    return frm;
-  }
-
  private slots:
   void initTestCase() {
     dir_.Write("wave.rld",
@@ -71,13 +62,13 @@ class InspectTest : public QObject {
   }
 
   void openingLoadsEachListTypeOnce() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     QCOMPARE(frm->defs.numListDefs, 2u);
     QCOMPARE(frm->defs.numChunkDefs, 2u);
   }
 
   void rootShowsTheListSummary() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
     QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "162", "3"}));
     QVERIFY(!frm->chkView->isHidden());
@@ -87,7 +78,7 @@ class InspectTest : public QObject {
   }
 
   void describedChunkShowsItsFields() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
     QCOMPARE(Labels(*frm), QStringList({"12", "0", "16", "n/a"}));
     QCOMPARE(ListTitle(*frm), QString("Format"));
@@ -100,7 +91,7 @@ class InspectTest : public QObject {
   }
 
   void otherChunkShowsTheDump() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
     QCOMPARE(Labels(*frm), QStringList({"36", "24", "100", "n/a"}));
     QVERIFY(frm->chkView->isHidden());
@@ -113,7 +104,7 @@ class InspectTest : public QObject {
   }
 
   void hexViewShowsDescribedChunksAsDump() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
     Select(*frm, fmt);
     frm->itmHex->trigger();
@@ -132,7 +123,7 @@ class InspectTest : public QObject {
   }
 
   void spaceTogglesHexViewFromTheTreeAndTheList() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
     Select(*frm, fmt);
     frm->tree->setFocus();
@@ -162,7 +153,7 @@ class InspectTest : public QObject {
   }
 
   void rightClickShowsTheNodeInTheOtherMode() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     const QModelIndex root = Node(frm->model(), {"RIFF(WAVE)"});
     frm->tree->expand(root);
     const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
@@ -182,7 +173,7 @@ class InspectTest : public QObject {
   }
 
   void pressOnExpandButtonOnlyExpands() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     const QModelIndex root = Node(frm->model(), {"RIFF(WAVE)"});
     const QRect row = frm->tree->visualRect(root);
     const QPoint button(row.left() - frm->tree->indentation() / 2, row.center().y());
@@ -198,7 +189,7 @@ class InspectTest : public QObject {
 
   void errorNodeShowsTheRiffHeader() {
     const Bytes broken = Cat({List("RIFF", "WAVE", {Chunk("fmt ", Fmt())}, 4 + 24 + 8), Raw("da")});
-    auto frm = Open(QString::fromStdString(dir_.Write("broken.wav", broken)));
+    auto frm = OpenShown(QString::fromStdString(dir_.Write("broken.wav", broken)));
     QCOMPARE(TreeLines(frm->model()), QString("RIFF(WAVE)@0\n  fmt @12\nError@0\n"));
     Select(*frm, frm->model()->index(1, 0));
     QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "32", "0"}));
@@ -207,7 +198,7 @@ class InspectTest : public QObject {
 
   void unknownListAndNegativeSizes() {
     const Bytes odd = List("RIFF", "ABCD", {Chunk("LIST", Raw("zzzz"), 0, false)});
-    auto frm = Open(QString::fromStdString(dir_.Write("odd.riff", odd)));
+    auto frm = OpenShown(QString::fromStdString(dir_.Write("odd.riff", odd)));
     QCOMPARE(TreeLines(frm->model()), QString("RIFF(ABCD)@0\n  LIST(zzzz)@12\nError@0\n"));
     Select(*frm, Node(frm->model(), {"RIFF(ABCD)"}));
     QCOMPARE(ListTitle(*frm), QString("unknown"));
@@ -230,7 +221,7 @@ class InspectTest : public QObject {
 
   void scrollingRedrawsAndReturnsToTheStart() {
     const Bytes file = List("RIFF", "WAVE", {Chunk("data", Bytes(4096, 0x30))});
-    auto frm = Open(QString::fromStdString(dir_.Write("long.wav", file)));
+    auto frm = OpenShown(QString::fromStdString(dir_.Write("long.wav", file)));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
     QVERIFY(!frm->bar->isHidden());
     QVERIFY(frm->bar->isEnabled());
@@ -253,7 +244,7 @@ class InspectTest : public QObject {
 
   void resizingKeepsTheFirstByte() {
     const Bytes file = List("RIFF", "WAVE", {Chunk("data", Bytes(4096, 0x30))});
-    auto frm = Open(QString::fromStdString(dir_.Write("long.wav", file)));
+    auto frm = OpenShown(QString::fromStdString(dir_.Write("long.wav", file)));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
     frm->bar->setValue(10);  // first byte 160
     frm->resize(420, 480);
@@ -264,7 +255,7 @@ class InspectTest : public QObject {
   }
 
   void focusingTheTreeShowsNothing() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     frm->activateWindow();
     frm->chkView->setFocus();
     frm->tree->setFocus(Qt::TabFocusReason);
@@ -277,7 +268,7 @@ class InspectTest : public QObject {
   }
 
   void noSelectionPaintsOnlyTheFrame() {
-    auto frm = Open(wav_);
+    auto frm = OpenShown(wav_);
     QVERIFY(Painted(*frm).isEmpty());
     const QPalette& pal = frm->hexView->palette();
     QImage image(frm->hexView->size(), QImage::Format_RGB32);

@@ -51,4 +51,17 @@ inline Bytes Le32(uint32_t v) {
   return out;
 }
 
+// `depth` LIST headers, each the only child of the one before, under the RIFF header.
+inline Bytes DeepNest(uint32_t depth) {
+  Bytes file;
+  file.reserve(size_t(depth) * 12 + 12);
+  for (uint32_t i = 0; i <= depth; ++i) {
+    PutLe32(file, i == 0 ? 0x46464952u : 0x5453494Cu);
+    PutLe32(file, (depth - i) * 12 + 4);
+    const auto type = Raw("nest");
+    file.insert(file.end(), type.begin(), type.end());
+  }
+  return file;
+}
+
 }  // namespace testing_support
