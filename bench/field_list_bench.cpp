@@ -10,8 +10,8 @@
 #include <QTreeView>
 #include <cstdio>
 #include <fstream>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"

@@ -22,7 +22,7 @@ struct DumpNode {
   int32_t depth = 0;
   inspector::HeaderFields header;  // as the walk stored it
   const inspector::ChunkFacts* facts = nullptr;
-  const std::string* title = nullptr;          // display text, escaped for the format written
+  const std::string* title = nullptr;    // display text, escaped for the format written
   inspector::FieldRows* rows = nullptr;  // a described chunk's fields, read as written
 
   bool IsError() const { return tree->IsError(index); }
