@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREL_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVREL_BUILD_TESTS=OFF \
+  -DTAVREL_BUILD_BENCH=ON >/dev/null
 cmake --build build-release --target tavrel_bench tavrel_dump_bench
 build-release/bench/tavrel_bench "$@"
 exec build-release/bench/tavrel_dump_bench "$@"
