@@ -89,9 +89,11 @@ struct Idx1Window {
   }
 };
 
+// Made once and never destroyed: a window must not outlive the QApplication that main()
+// owns, and a function-static one would be destroyed at exit, after it.
 Idx1Window& Fixture() {
-  static Idx1Window fixture;
-  return fixture;
+  static Idx1Window* fixture = new Idx1Window;
+  return *fixture;
 }
 
 // Selecting the idx1: its rows (four million) counted, the first page shown and painted.
