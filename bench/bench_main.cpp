@@ -18,6 +18,7 @@
 #include "descriptions/list_def_loader.h"
 #include "generate.h"
 #include "hexview/paint_box.h"
+#include "measure.h"
 #include "riff/fourcc.h"
 #include "riff/header_check.h"
 #include "riff/walk.h"
@@ -42,27 +43,8 @@ riff::WalkResult WalkFile(const std::string& path, riff::ChunkTree& tree) {
                            [&](uint32_t t) { descriptions::OnListType(defs, t, dirs); });
 }
 
-// The floor of the walk: the same headers read sequentially in 64 KiB blocks, nothing kept.
-uint64_t RawScan(const std::string& path) {
-  auto file = riff::FileSource::Open(path);
-  std::vector<uint8_t> block(64 * 1024);
-  uint64_t blockAt = 0, blockLen = 0, pos = 0, headers = 0;
-  const uint64_t end = file->Size();
-  while (pos + 8 <= end) {
-    if (pos < blockAt || pos + 12 > blockAt + blockLen) {
-      blockAt = pos;
-      blockLen = file->ReadAt(pos, block.data(), block.size());
-    }
-    const uint8_t* h = block.data() + (pos - blockAt);
-    const uint32_t id = riff::ReadLe32(h);
-    ++headers;
-    pos += riff::IsContainer(id) ? 12 : 8 + riff::EvenSize(riff::ReadLe32(h + 4));
-  }
-  return headers;
-}
-
 void BM_RawScanFloor(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(RawScan(g.avi));
+  for (auto _ : state) benchmark::DoNotOptimize(bench::CountHeaders(g.avi));
   state.counters["ns_per_chunk"] =
       benchmark::Counter(double(g.aviChunks), benchmark::Counter::kIsIterationInvariantRate |
                                                   benchmark::Counter::kInvert);
@@ -180,14 +162,6 @@ class Recorder : public benchmark::ConsoleReporter {
   }
 };
 
-long StatusKiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-  return 0;
-}
-
 // Peak memory added by opening a file in the window, measured in a fresh process so that
 // no earlier peak hides it.
 double BytesPerNode(int argc, char** argv, const std::string& path, uint64_t nodes) {
@@ -201,10 +175,10 @@ double BytesPerNode(int argc, char** argv, const std::string& path, uint64_t nod
     window.resize(1000, 700);
     window.show();
     QApplication::processEvents();
-    const long before = StatusKiB("VmRSS:");
+    const long before = bench::StatusKiB("VmRSS:");
     window.OpenFile(QString::fromStdString(path));
     QApplication::processEvents();
-    const long peak = StatusKiB("VmHWM:");
+    const long peak = bench::StatusKiB("VmHWM:");
     const double perNode = double(peak - before) * 1024.0 / double(nodes);
     if (write(pipeFds[1], &perNode, sizeof perNode) != sizeof perNode) _exit(1);
     _exit(0);

@@ -19,6 +19,7 @@
 #include "app/large_stack.h"
 #include "app/tree_expand.h"
 #include "generate.h"
+#include "measure.h"
 
 namespace {
 
@@ -64,14 +65,6 @@ void WriteLongList(const std::string& path, uint32_t chunks) {
       .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
 }
 
-long RssKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
-
 const std::string& Input(int which) {
   return which == 0 ? g.flatAvi : which == 1 ? g.recAvi : g.list;
 }
@@ -98,14 +91,14 @@ void BM_ExpandAllPress(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const QModelIndex node = Prepare(which);
-    const long before = RssKiB();
+    const long before = bench::StatusKiB("VmRSS:");
     state.ResumeTiming();
     const ExpandAllOutcome out =
         ExpandBelow(*g_window->tree, *g_window->model(), node, g_window->expandDepthLimit);
     g_window->tree->indexBelow(node);  // runs the pending layout
     state.PauseTiming();
     rows = double(out.rowsAdded);
-    addedMiB = double(RssKiB() - before) / 1024.0;
+    addedMiB = double(bench::StatusKiB("VmRSS:") - before) / 1024.0;
     state.ResumeTiming();
   }
   state.counters["rows_added"] = rows;
@@ -120,12 +113,12 @@ void BM_UnboundedExpandRecursively(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const QModelIndex node = Prepare(which);
-    const long before = RssKiB();
+    const long before = bench::StatusKiB("VmRSS:");
     state.ResumeTiming();
     g_window->tree->expandRecursively(node, 64);
     g_window->tree->indexBelow(node);
     state.PauseTiming();
-    addedMiB = double(RssKiB() - before) / 1024.0;
+    addedMiB = double(bench::StatusKiB("VmRSS:") - before) / 1024.0;
     state.ResumeTiming();
   }
   state.counters["MiB_added"] = addedMiB;

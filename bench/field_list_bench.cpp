@@ -17,18 +17,11 @@
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
 #include "hexview/paint_box.h"
+#include "measure.h"
 
 namespace {
 
 constexpr uint32_t kEntries = 1000000;
-
-long RssKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
 
 void Le32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(char(v >> (8 * i)));
@@ -76,9 +69,9 @@ struct Idx1Window {
     const QModelIndex root = window->model()->index(0, 0);
     idx1 = window->model()->index(1, 0, root);
     // What showing the list costs in memory, beyond the open file.
-    const long before = RssKiB();
+    const long before = bench::StatusKiB("VmRSS:");
     Select(false);
-    listKiB = RssKiB() - before;
+    listKiB = bench::StatusKiB("VmRSS:") - before;
   }
   long listKiB = 0;
 
