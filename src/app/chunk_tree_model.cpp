@@ -1,5 +1,8 @@
 #include "app/chunk_tree_model.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include "inspector/display_text.h"
 
 void ChunkTreeModel::SetTree(riff::ChunkTree tree) {
@@ -20,6 +23,11 @@ bool ChunkTreeModel::DeeperThan(int32_t node, uint32_t levels) const {
     if (++above + 1 > levels) return true;
     n = c.parent;
   }
+}
+
+QModelIndex ChunkTreeModel::IndexOf(int32_t node) const {
+  if (node < 0 || size_t(node) >= tree_.size()) return {};
+  return createIndex(int(tree_.Row(node)), 0, quintptr(node));
 }
 
 QModelIndex ChunkTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -55,5 +63,14 @@ QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole)
     return QString::fromStdString(inspector::ToDisplayText(tree_.Text(node)));
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree_.node(node).offset);
+  if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
+    const std::optional<uint64_t> inFile = tree_.DataInFile(node);
+    if (!inFile) return {};
+    if (role == Qt::DecorationRole)
+      return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return tr("Cut short by the end of the file: %1 of its %2 bytes are in the file")
+        .arg(*inFile)
+        .arg(tree_.DataSize(node));
+  }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "descriptions/description_tables.h"
@@ -17,6 +18,7 @@ class QAction;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
+class QToolButton;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -92,6 +94,9 @@ class TFrmMain final : public QMainWindow {
   QScrollBar* bar = nullptr;
   QStatusBar* status = nullptr;
   QLabel* statusText = nullptr;  // the status bar's one plain text
+  // "2 problems": the faults the walk met; a click lists them, choosing one selects its
+  // chunk. Hidden for a file without any.
+  QToolButton* btnProblems = nullptr;
   QFontDialog* dlgFont = nullptr;
   QAction* itmHex = nullptr;
   QAction* itmSepF2 = nullptr;
@@ -101,6 +106,9 @@ class TFrmMain final : public QMainWindow {
   std::string fileDir;
   uint64_t chunkPos = 0;
   uint32_t chunkSize = 0;
+  // The shown chunk's data where it is not `chunkSize` bytes after the header: its
+  // offset and 64-bit size, and the bytes the file holds of a chunk cut short.
+  std::optional<uint64_t> dumpDataOffset, dumpDataSize, dumpInFile;
   std::string appDir;   // the data folder: shipped descriptions and help
   std::string userDir;  // the user's own descriptions; empty when there is none
   QString helpFile;
@@ -137,6 +145,8 @@ class TFrmMain final : public QMainWindow {
   void CopyFieldRows();
   void ApplyBar();
   void ShowTooDeep();
+  void ShowProblems();
+  void SelectProblem(size_t problem);
 
   ChunkTreeModel* model_ = nullptr;
   FieldListModel* fieldList_ = nullptr;

@@ -24,7 +24,10 @@ void TFrmMain::SetFonts() {
 void TFrmMain::FormResize() {
   if (hexView->isHidden()) return;
   const hexview::ViewGeometry view{hexView->width(), hexView->height(), bar->width(), cell};
-  if (!hexview::Relayout(view, chunkSize, layout)) return;
+  // A chunk cut short shows the bytes the file holds and a line that says where it ends.
+  const uint64_t size = dumpDataSize ? *dumpDataSize : chunkSize;
+  const uint64_t shown = dumpInFile ? std::min(*dumpInFile, size) : size;
+  if (!hexview::Relayout(view, shown, dumpInFile ? 1 : 0, layout)) return;
   ApplyBar();
 }
 
@@ -109,7 +112,8 @@ void TFrmMain::DrawHex(QPainter& canvas) {
   view.rows = layout.rows;
   view.firstLine = layout.firstLine;
   view.showHigh = showHigh;
-  const auto lines = hexview::DumpLines(*hFile, view);
+  const hexview::DumpExtent extent{dumpDataOffset, dumpDataSize, dumpInFile};
+  const auto lines = hexview::DumpLines(*hFile, view, extent);
 
   canvas.setFont(hexView->font());
   canvas.setPen(hexView->palette().color(QPalette::Text));

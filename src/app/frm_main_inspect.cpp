@@ -14,6 +14,7 @@
 #include "app/frm_main.h"
 #include "hexview/paint_box.h"
 #include "inspector/node_report.h"
+#include "riff/fourcc.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ void TFrmMain::treeChange(const QModelIndex& node) {
   const inspector::ChunkSummary& s = report.summary;
   chunkPos = s.chunkPos;
   chunkSize = s.chunkSize;
+  const bool plain = s.dataOffset == s.chunkPos + riff::kHeaderSize && s.dataSize == s.chunkSize;
+  dumpDataOffset = plain ? std::nullopt : std::optional<uint64_t>(s.dataOffset);
+  dumpDataSize = plain ? std::nullopt : std::optional<uint64_t>(s.dataSize);
+  dumpInFile = s.values.inFile;
   lblFOfs->setText(Q(s.fileOffset));
   lblCOfs->setText(Q(s.listOffset));
   lblSize->setText(Q(s.size));

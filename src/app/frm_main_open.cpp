@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "app/chunk_tree_model.h"
@@ -19,10 +20,14 @@ void TFrmMain::CloseFile() {
   fieldList_->Clear();
   model_->SetTree({});
   statusText->clear();
+  btnProblems->hide();
   setWindowTitle("Tavrel");
   chkView->hide();
   hexView->show();
   chunkSize = 0;
+  dumpDataOffset.reset();
+  dumpDataSize.reset();
+  dumpInFile.reset();
   FormResize();
   hexView->update();
   for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) value->clear();
@@ -46,6 +51,10 @@ void TFrmMain::OpenFile(const QString& path) {
     chunkPos = opened.endPos;
     model_->SetTree(std::move(opened.tree));
     statusText->setText(path);
+    if (const size_t n = model_->tree().problems().size(); n > 0) {
+      btnProblems->setText(n == 1 ? tr("1 problem") : tr("%1 problems").arg(n));
+      btnProblems->show();
+    }
     setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
   } catch (...) {
     // A file too large for the memory left, mostly: shown, and the window stays empty.

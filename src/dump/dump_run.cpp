@@ -1,6 +1,8 @@
 #include "dump/dump_run.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "dump/command_line.h"
 #include "dump/escape.h"
@@ -24,14 +26,36 @@ std::string_view RefusalText(inspector::OpenOutcome outcome) {
 }
 
 void JsonRecordStart(OutBuffer& out, const std::string& shownPath, std::string_view status,
-                     std::string_view error) {
+                     std::string_view error, std::optional<uint64_t> size) {
   out.Append("{\"file\":");
   out.Append(JsonString(shownPath));
   out.Append(",\"status\":\"");
   out.Append(status);
   out.Append("\",\"error\":");
   out.Append(error.empty() ? "null" : JsonString(error));
+  out.Append(",\"size\":");
+  out.Append(size ? std::to_string(*size) : std::string("null"));
   out.Append(",\"nodes\":[");
+}
+
+// The faults of the walk: a JSON array, or one line each after the tree.
+void WriteProblems(OutBuffer& out, const std::vector<riff::Problem>& problems, bool json) {
+  if (json) out.Append("],\"problems\":[");
+  bool first = true;
+  for (const riff::Problem& problem : problems) {
+    const std::string text = inspector::ToDisplayText(problem.text);
+    if (json) {
+      if (!first) out.Append(",");
+      out.Append("{\"offset\":" + std::to_string(problem.offset) + ",\"text\":");
+      out.Append(JsonString(text));
+      out.Append("}");
+    } else {
+      out.Append("problem at offset " + std::to_string(problem.offset) + ": ");
+      AppendEscaped(out, text, Escape::kTerminal);
+      out.Append("\n");
+    }
+    first = false;
+  }
 }
 
 }  // namespace
@@ -52,8 +76,8 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     if (opened.outcome != inspector::OpenOutcome::kShown) {
       const std::string_view text = RefusalText(opened.outcome);
       if (options.json) {
-        JsonRecordStart(out, shownPath, "refused", text);
-        out.Append("]}\n");
+        JsonRecordStart(out, shownPath, "refused", text, std::nullopt);
+        out.Append("],\"problems\":[]}\n");
       }
       if (!out.Flush()) return status;
       report(text);
@@ -61,9 +85,10 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
       continue;
     }
 
-    const bool damaged = opened.tree.errorIndex() >= 0;
+    const bool damaged = opened.tree.errorIndex() >= 0 || !opened.tree.problems().empty();
     if (options.json) {
-      JsonRecordStart(out, shownPath, damaged ? "damaged" : "ok", damaged ? kDamaged : "");
+      JsonRecordStart(out, shownPath, damaged ? "damaged" : "ok", damaged ? kDamaged : "",
+                      opened.tree.fileSize());
     } else if (files.size() > 1) {
       out.Append(headingWritten ? "\n==> " : "==> ");
       AppendEscaped(out, shownPath, Escape::kTerminal);
@@ -71,6 +96,7 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
       headingWritten = true;
     }
     WriteNodes(out, *opened.file, opened.tree, tables, options);
+    WriteProblems(out, opened.tree.problems(), options.json);
     if (options.json) out.Append("]}\n");
     if (!out.Flush()) return status;
     if (damaged) {

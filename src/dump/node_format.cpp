@@ -151,6 +151,11 @@ void WriteTextNode(OutBuffer& out, const DumpNode& node) {
   Label(c, v.listOffset);
   c.Lit("  Chunk Size: ");
   c.Num(v.size);
+  if (v.inFile) {
+    c.Lit(" (");
+    c.Num(*v.inFile);
+    c.Lit(" in the file)");
+  }
   c.Lit("  Subchunks: ");
   Label(c, v.subchunks);
   if (!node.title->empty()) {
@@ -194,7 +199,11 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
   c.Lit(",\"sizeField\":");
   c.Num(f.chunkSize);
   c.Lit(",\"dataOffset\":");
-  c.Num(f.chunkPos + (riff::IsContainer(f.id) ? riff::kListHeaderSize : riff::kHeaderSize));
+  if (node.tree->IsTrailing(node.index)) {
+    c.Num(f.dataOffset);
+  } else {
+    c.Num(f.chunkPos + (node.header.list ? riff::kListHeaderSize : riff::kHeaderSize));
+  }
   c.Lit(",\"title\":\"");
   c.Raw(*node.title);
   c.Char('"');
@@ -212,7 +221,10 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
     }
     c.Char('}');
   }
-  c.Lit("]}");
+  c.Char(']');
+  // Chunks after the first RIFF chunk are beyond what the format's walk shows.
+  if (node.tree->IsAfterRiff(node.index)) c.Lit(",\"afterRiff\":true");
+  c.Char('}');
 }
 
 }  // namespace dump

@@ -37,6 +37,9 @@ SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node);
 // The node's offset, its parent's offset and its child count.
 NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node);
 
+// What the walk learnt of the node beyond its header.
+NodeExtent ExtentOf(const riff::ChunkTree& tree, int32_t node);
+
 // The header the walk stored for a node, without reading the file. The "Error" node
 // stores none: it shows the chunk at its offset 0, read from `source`.
 HeaderFields StoredHeader(riff::ByteSource& source, const riff::ChunkTree& tree, int32_t node);
