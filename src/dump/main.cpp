@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,8 +92,21 @@ int main(int argc, char** argv) {
     writeError = WriteAll(STDOUT_FILENO, bytes);
     return writeError == 0;
   });
-  const int status = dump::DumpFiles(line.files, options, ProgramDir(),
-                                     descriptions::UserDescriptionDir(), out, ErrorLine);
+  int status;
+  try {
+    status = dump::DumpFiles(line.files, options, ProgramDir(), descriptions::UserDescriptionDir(),
+                             out, ErrorLine);
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out (the walk stops by itself, with a problem), the run ends with a
+    // message rather than an abort.
+    out.Flush();
+    ErrorLine(std::string(dump::kProgramName) + ": not enough memory");
+    return dump::kExitRefused;
+  } catch (const std::exception& e) {
+    out.Flush();
+    ErrorLine(std::string(dump::kProgramName) + ": " + e.what());
+    return dump::kExitRefused;
+  }
   if (out.failed()) {
     if (writeError != EPIPE)
       ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));

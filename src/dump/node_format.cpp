@@ -185,9 +185,11 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
   c.Lit(",\"text\":\"");
   NodeText(c, node, Escape::kJson);
   c.Lit("\",\"id\":");
-  JsonCode(c, node.IsError() ? std::nullopt : std::optional(node.header.id));
+  // Neither the "Error" node nor trailing data has a header of its own.
+  const bool headerless = node.IsError() || node.tree->IsTrailing(node.index);
+  JsonCode(c, headerless ? std::nullopt : std::optional(node.header.id));
   c.Lit(",\"listType\":");
-  JsonCode(c, node.IsError() ? std::nullopt : node.header.listType);
+  JsonCode(c, headerless ? std::nullopt : node.header.listType);
   c.Lit(",\"offset\":");
   c.Num(v.fileOffset);
   c.Lit(",\"listOffset\":");
@@ -197,7 +199,11 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
   c.Lit(",\"subchunks\":");
   JsonNumber(c, v.subchunks);
   c.Lit(",\"sizeField\":");
-  c.Num(f.chunkSize);
+  if (node.tree->IsTrailing(node.index)) {
+    c.Lit("null");
+  } else {
+    c.Num(f.chunkSize);
+  }
   c.Lit(",\"dataOffset\":");
   if (node.tree->IsTrailing(node.index)) {
     c.Num(f.dataOffset);

@@ -100,10 +100,11 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
     result.outOfMemory = outOfMemory;
     return result;
   };
-  auto fits = [&](uint64_t at, int64_t room) {
+  // A header that could be meant: a printable id, and a size that fits where it stands.
+  auto plausible = [&](uint64_t at, int64_t room) {
     uint8_t h[kHeaderSize];
     if (reader.ReadAt(at, h, kHeaderSize) < kHeaderSize) return false;
-    return int64_t(kHeaderSize + EvenSize(ReadLe32(h + 4))) <= room;
+    return PlausibleId(ReadLe32(h)) && int64_t(kHeaderSize) + int64_t(ReadLe32(h + 4)) <= room;
   };
   auto missingPad = [&] {
     report(last->offset,
@@ -147,14 +148,12 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
         continue;
       }
 
-      if (lastOdd && !fits(pos, left) && pos > 0) {
-        uint8_t h[kHeaderSize];
-        if (reader.ReadAt(pos - 1, h, kHeaderSize) == kHeaderSize && PlausibleId(ReadLe32(h)) &&
-            int64_t(kHeaderSize) + int64_t(ReadLe32(h + 4)) <= left + 1) {
-          missingPad();
-          --pos;
-          left += 1;
-        }
+      // The unpadded position must start with a printable byte where the pad byte should
+      // be, so a file with its (zero) pad bytes in place never takes this road.
+      if (lastOdd && pos > 0 && !plausible(pos, left) && plausible(pos - 1, left + 1)) {
+        missingPad();
+        --pos;
+        left += 1;
       }
       lastOdd = false;
 

@@ -1,0 +1,112 @@
+// What the window shows beyond the RIFF chunk: chunks cut short, chunks after it, and the
+// problems list that selects the chunk of a fault.
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QTreeView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "gui_support.h"
+#include "hexview/paint_box.h"
+#include "support/riff_builder.h"
+#include "support/temp_dir.h"
+
+using namespace testing_support;
+using namespace gui_support;
+
+namespace {
+
+QImage Render(QWidget* widget) {
+  QImage image(widget->size(), QImage::Format_RGB32);
+  image.fill(widget->palette().color(QPalette::Base));
+  widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  return image;
+}
+
+// Pixels of the text colour in a band of lines of the dump.
+int InkIn(const QImage& image, int top, int height, QColor text) {
+  int ink = 0;
+  for (int y = std::max(top, 2); y < std::min(top + height, image.height() - 2); ++y)
+    for (int x = 2; x < image.width() - 2; ++x) ink += image.pixelColor(x, y) == text;
+  return ink;
+}
+
+}  // namespace
+
+class BeyondRiffTest : public QObject {
+  Q_OBJECT
+
+  TempDir dir_;
+  // fmt, then data that claims 100 bytes of which the file holds 20.
+  const Bytes cut_ = [] {
+    Bytes b = List("RIFF", "WAVE", {Chunk("fmt ", Bytes(16, 1)), Chunk("data", Bytes(100, 0x41))});
+    b.resize(12 + 24 + 8 + 20);
+    return b;
+  }();
+
+ private slots:
+  void cutChunkIsMarkedAndItsDumpEndsAtTheFile() {
+    auto frm = OpenShown(QString::fromStdString(dir_.Write("cut.wav", cut_)));
+    const QModelIndex data = Node(frm->model(), {"RIFF(WAVE)", "data"});
+    QVERIFY(data.isValid());
+    QVERIFY(!data.data(Qt::DecorationRole).isNull());
+    QVERIFY(data.data(Qt::ToolTipRole).toString().contains("20 of its 100 bytes"));
+    const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
+    QVERIFY(fmt.data(Qt::DecorationRole).isNull());  // whole chunks keep their look
+    QCOMPARE(fmt.data().toString(), QString("fmt "));
+
+    Select(*frm, data);
+    QCOMPARE(frm->lblSize->text(), QString("100 (20 in the file)"));
+    frm->hexView->paintedLines.clear();
+    const QImage image = Render(frm->hexView);
+    const QStringList lines = frm->hexView->paintedLines;
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1].left(22), QString("00000010  41 41 41 41"));
+    QCOMPARE(lines[2], QString("-- end of file --"));
+    // The line is drawn: ink on its line, none on the line below.
+    const int lineHeight = frm->hexView->height() > 0 ? frm->cell.lineHeight : 0;
+    const QColor text = frm->hexView->palette().color(QPalette::Text);
+    QVERIFY(InkIn(image, 3 + 2 * lineHeight, lineHeight, text) > 0);
+    QCOMPARE(InkIn(image, 3 + 3 * lineHeight, lineHeight, text), 0);
+  }
+
+  void problemsButtonListsFaultsAndSelectsTheirChunk() {
+    auto frm = OpenShown(QString::fromStdString(dir_.Write("cut2.wav", cut_)));
+    auto* button = frm->findChild<QToolButton*>("btnProblems");
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->text(), QString("2 problems"));
+    QTimer::singleShot(0, [&] {
+      auto* menu = frm->findChild<QMenu*>("mnuProblems");
+      QVERIFY(menu);
+      QCOMPARE(menu->actions().size(), 2);
+      QVERIFY(menu->actions()[1]->text().startsWith("the chunk \"data\" at offset 36"));
+      menu->actions()[1]->trigger();
+      menu->close();
+    });
+    button->click();
+    QCOMPARE(frm->SelectedNode(), Node(frm->model(), {"RIFF(WAVE)", "data"}));
+
+    frm->OpenFile(QString::fromStdString(
+        dir_.Write("whole.wav", List("RIFF", "WAVE", {Chunk("fmt ", Bytes(16, 1))}))));
+    QVERIFY(!button->isVisible());
+  }
+
+  void chunksAfterTheRiffChunkAreFurtherRoots() {
+    const Bytes file = Cat({List("RIFF", "WAVE", {Chunk("fmt ", Bytes(16, 1))}),
+                            Chunk("id3 ", Bytes(4, 2)), Bytes(6, 0)});
+    auto frm = OpenShown(QString::fromStdString(dir_.Write("tagged.wav", file)));
+    QCOMPARE(TreeLines(frm->model()),
+             QString("RIFF(WAVE)@0\n  fmt @12\nid3 @36\ntrailing data (zeros)@48\n"));
+    QVERIFY(!frm->findChild<QToolButton*>("btnProblems")->isVisible());
+    Select(*frm, Node(frm->model(), {"trailing data (zeros)"}));
+    QCOMPARE(frm->lblSize->text(), QString("6"));
+    QCOMPARE(frm->lblCOfs->text(), QString("n/a"));
+  }
+};
+
+QTEST_MAIN(BeyondRiffTest)
+#include "beyond_riff_test.moc"
