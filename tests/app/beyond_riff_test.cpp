@@ -26,11 +26,11 @@ QImage Render(QWidget* widget) {
   return image;
 }
 
-// Pixels of the text colour in a band of lines of the dump.
-int InkIn(const QImage& image, int top, int height, QColor text) {
+// Pixels that differ from the background in a band of lines of the dump, inside its frame.
+int InkIn(const QImage& image, int top, int height, QColor base) {
   int ink = 0;
   for (int y = std::max(top, 2); y < std::min(top + height, image.height() - 2); ++y)
-    for (int x = 2; x < image.width() - 2; ++x) ink += image.pixelColor(x, y) == text;
+    for (int x = 2; x < image.width() - 2; ++x) ink += image.pixelColor(x, y) != base;
   return ink;
 }
 
@@ -64,13 +64,13 @@ class BeyondRiffTest : public QObject {
     const QImage image = Render(frm->hexView);
     const QStringList lines = frm->hexView->paintedLines;
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[1].left(22), QString("00000010  41 41 41 41"));
+    QCOMPARE(lines[1].left(21), QString("00000010  41 41 41 41"));
     QCOMPARE(lines[2], QString("-- end of file --"));
     // The line is drawn: ink on its line, none on the line below.
     const int lineHeight = frm->hexView->height() > 0 ? frm->cell.lineHeight : 0;
-    const QColor text = frm->hexView->palette().color(QPalette::Text);
-    QVERIFY(InkIn(image, 3 + 2 * lineHeight, lineHeight, text) > 0);
-    QCOMPARE(InkIn(image, 3 + 3 * lineHeight, lineHeight, text), 0);
+    const QColor base = frm->hexView->palette().color(QPalette::Base);
+    QVERIFY(InkIn(image, 3 + 2 * lineHeight, lineHeight, base) > 0);
+    QCOMPARE(InkIn(image, 3 + 3 * lineHeight, lineHeight, base), 0);
   }
 
   void problemsButtonListsFaultsAndSelectsTheirChunk() {
