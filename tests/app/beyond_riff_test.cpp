@@ -3,16 +3,17 @@
 #include <QAction>
 #include <QImage>
 #include <QLabel>
-#include <QTreeView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -59,16 +60,16 @@ class BeyondRiffTest : public QObject {
     QCOMPARE(fmt.data().toString(), QString("fmt "));
 
     Select(*frm, data);
-    QCOMPARE(frm->lblSize->text(), QString("100 (20 in the file)"));
-    frm->hexView->paintedLines.clear();
-    const QImage image = Render(frm->hexView);
-    const QStringList lines = frm->hexView->paintedLines;
+    QCOMPARE(window_parts::Label(*frm, "lblSize")->text(), QString("100 (20 in the file)"));
+    hexview::HexView* dump = window_parts::HexView(*frm);
+    const QImage image = Render(dump);
+    const QStringList lines = dump->VisibleLines();
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[1].left(21), QString("00000010  41 41 41 41"));
     QCOMPARE(lines[2], QString("-- end of file --"));
     // The line is drawn: ink on its line, none on the line below.
-    const int lineHeight = frm->hexView->height() > 0 ? frm->cell.lineHeight : 0;
-    const QColor base = frm->hexView->palette().color(QPalette::Base);
+    const int lineHeight = dump->cell().lineHeight;
+    const QColor base = dump->palette().color(QPalette::Base);
     QVERIFY(InkIn(image, 3 + 2 * lineHeight, lineHeight, base) > 0);
     QCOMPARE(InkIn(image, 3 + 3 * lineHeight, lineHeight, base), 0);
   }
@@ -103,8 +104,8 @@ class BeyondRiffTest : public QObject {
              QString("RIFF(WAVE)@0\n  fmt @12\nid3 @36\ntrailing data (zeros)@48\n"));
     QVERIFY(!frm->findChild<QToolButton*>("btnProblems")->isVisible());
     Select(*frm, Node(frm->model(), {"trailing data (zeros)"}));
-    QCOMPARE(frm->lblSize->text(), QString("6"));
-    QCOMPARE(frm->lblCOfs->text(), QString("n/a"));
+    QCOMPARE(window_parts::Label(*frm, "lblSize")->text(), QString("6"));
+    QCOMPARE(window_parts::Label(*frm, "lblCOfs")->text(), QString("n/a"));
   }
 };
 

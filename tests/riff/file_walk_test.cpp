@@ -28,9 +28,11 @@ std::string Describe(const riff::ChunkTree& tree) {
     if (!tree.IsError(node)) out += " " + std::to_string(tree.DataSize(node));
     if (const auto held = tree.DataInFile(node)) out += " <" + std::to_string(*held);
     out += "\n";
-    for (uint32_t r = tree.ChildCount(node); r-- > 0;) stack.push_back({tree.Child(node, r), depth + 1});
+    for (uint32_t r = tree.ChildCount(node); r-- > 0;)
+      stack.push_back({tree.Child(node, r), depth + 1});
   }
-  for (const riff::Problem& p : tree.problems()) out += "!" + std::to_string(p.offset) + " " + p.text + "\n";
+  for (const riff::Problem& p : tree.problems())
+    out += "!" + std::to_string(p.offset) + " " + p.text + "\n";
   return out;
 }
 
@@ -52,8 +54,9 @@ Bytes Le64(uint64_t v) {
 
 // An RF64 (or BW64) WAVE whose data claims `dataSize` bytes through ds64 and holds 4.
 Bytes Rf64(std::string_view id, uint64_t dataSize, bool table = false) {
-  const Bytes ds64 = Cat({Le64(dataSize + 48 + (table ? 10 : 0)), Le64(dataSize), Le64(dataSize / 2),
-                          Le32(table ? 1 : 0), table ? Cat({Raw("big "), Le64(70000)}) : Bytes{}});
+  const Bytes ds64 =
+      Cat({Le64(dataSize + 48 + (table ? 10 : 0)), Le64(dataSize), Le64(dataSize / 2),
+           Le32(table ? 1 : 0), table ? Cat({Raw("big "), Le64(70000)}) : Bytes{}});
   return Cat({Raw(id), Le32(0xFFFFFFFF), Raw("WAVE"), Chunk("ds64", ds64),
               Chunk("data", Bytes(4, 7), 0xFFFFFFFF),
               table ? Chunk("big ", Bytes(2, 1), 0xFFFFFFFF) : Bytes{}});
@@ -74,16 +77,20 @@ TEST(FileWalk, Table) {
       {"last chunk cut short: marked, no Error", Cut(kWave, 46),
        "RIFF(WAVE)@0 42 <38\n  fmt @12 16\n  data@36 6 <2\n"
        "!0 the chunk \"RIFF\" at offset 0 runs past the end of the file: 42 bytes, 38 in the file\n"
-       "!36 the chunk \"data\" at offset 36 runs past the end of the file: 6 bytes, 2 in the file\n"},
+       "!36 the chunk \"data\" at offset 36 runs past the end of the file: 6 bytes, 2 in the "
+       "file\n"},
       {"cut inside a header: Error where the walk stopped", Cut(kWave, 30),
        "RIFF(WAVE)@0 42 <22\n  fmt @12 16 <10\nError@0\n"
        "!0 the chunk \"RIFF\" at offset 0 runs past the end of the file: 42 bytes, 22 in the file\n"
-       "!12 the chunk \"fmt \" at offset 12 runs past the end of the file: 16 bytes, 10 in the file\n"
+       "!12 the chunk \"fmt \" at offset 12 runs past the end of the file: 16 bytes, 10 in the "
+       "file\n"
        "!36 the chunk header at offset 36 is cut off by the end of the file\n"},
       {"a chunk after the RIFF chunk", Cat({kWave, Chunk("id3 ", Raw("ID3"))}),
        "RIFF(WAVE)@0 42\n  fmt @12 16\n  data@36 6\n+id3 @50 3\n"},
-      {"a second RIFF with its lists", Cat({kWave, List("RIFF", "AVIX", {List("LIST", "movi", {Chunk("00dc", Bytes(2))})})}),
-       "RIFF(WAVE)@0 42\n  fmt @12 16\n  data@36 6\n+RIFF(AVIX)@50 26\n  +LIST(movi)@62 14\n    +00dc@74 2\n"},
+      {"a second RIFF with its lists",
+       Cat({kWave, List("RIFF", "AVIX", {List("LIST", "movi", {Chunk("00dc", Bytes(2))})})}),
+       "RIFF(WAVE)@0 42\n  fmt @12 16\n  data@36 6\n+RIFF(AVIX)@50 26\n  +LIST(movi)@62 14\n    "
+       "+00dc@74 2\n"},
       {"zeros after the RIFF chunk", Cat({kWave, Bytes(10, 0)}),
        "RIFF(WAVE)@0 42\n  fmt @12 16\n  data@36 6\n+trailing data (zeros)@50 10\n"},
       {"bytes that form no chunk", Cat({kWave, Chunk("JUNK", Bytes(2)), Bytes{1, 2, 3}}),
@@ -92,20 +99,26 @@ TEST(FileWalk, Table) {
        "RF64(WAVE)@0 52\n  ds64@12 28\n  data@48 4\n"},
       {"BW64 of 5 GiB: 64-bit sizes, cut short", Rf64("BW64", 5ull << 30),
        "BW64(WAVE)@0 5368709168 <52\n  ds64@12 28\n  data@48 5368709120 <4\n"
-       "!0 the chunk \"BW64\" at offset 0 runs past the end of the file: 5368709168 bytes, 52 in the file\n"
-       "!48 the chunk \"data\" at offset 48 runs past the end of the file: 5368709120 bytes, 4 in the file\n"},
+       "!0 the chunk \"BW64\" at offset 0 runs past the end of the file: 5368709168 bytes, 52 in "
+       "the file\n"
+       "!48 the chunk \"data\" at offset 48 runs past the end of the file: 5368709120 bytes, 4 in "
+       "the file\n"},
       {"RF64 without ds64", Cat({Raw("RF64"), Le32(16), Raw("WAVE"), Chunk("fmt ", Bytes(4))}),
        "RF64(WAVE)@0 16\n  fmt @12 4\n"
        "!12 the \"RF64\" file has no ds64 chunk at offset 12 to give its sizes\n"},
       {"odd list without pad byte, then a list (odd RIFF size: Error as always)",
-       List("RIFF", "sfbk", {List("LIST", "sdta", {Chunk("smpl", Bytes(3), -1, false)}),
-                             List("LIST", "pdta", {Chunk("phdr", Bytes(2))})}),
-       "RIFF(sfbk)@0 49\n  LIST(sdta)@12 15\n    smpl@24 3\n  LIST(pdta)@35 14\n    phdr@47 2\nError@0\n"
+       List("RIFF", "sfbk",
+            {List("LIST", "sdta", {Chunk("smpl", Bytes(3), -1, false)}),
+             List("LIST", "pdta", {Chunk("phdr", Bytes(2))})}),
+       "RIFF(sfbk)@0 49\n  LIST(sdta)@12 15\n    smpl@24 3\n  LIST(pdta)@35 14\n    phdr@47 "
+       "2\nError@0\n"
        "!12 the chunk \"LIST\" at offset 12 has an odd size but no pad byte after it\n"
-       "!0 the chunk \"RIFF\" at offset 0 runs 1 byte past the end of the size in the file header\n"},
+       "!0 the chunk \"RIFF\" at offset 0 runs 1 byte past the end of the size in the file "
+       "header\n"},
       {"odd subchunks without pad bytes, the last at the list's end",
-       List("RIFF", "WAVE", {List("LIST", "INFO", {Chunk("IART", Raw("a"), -1, false),
-                                                   Chunk("INAM", Raw("b"), -1, false)})}),
+       List("RIFF", "WAVE",
+            {List("LIST", "INFO",
+                  {Chunk("IART", Raw("a"), -1, false), Chunk("INAM", Raw("b"), -1, false)})}),
        "RIFF(WAVE)@0 34\n  LIST(INFO)@12 22\n    IART@24 1\n    INAM@33 1\n"
        "!24 the chunk \"IART\" at offset 24 has an odd size but no pad byte after it\n"
        "!33 the chunk \"INAM\" at offset 33 has an odd size but no pad byte after it\n"},
@@ -113,7 +126,8 @@ TEST(FileWalk, Table) {
        List("RIFF", "WAVE", {Chunk("IART", Raw("a")), Chunk("\x01\x02\x03\x04", Bytes(2))}),
        "RIFF(WAVE)@0 24\n  IART@12 1\n  \x01\x02\x03\x04@22 2\n"},
       {"a chunk past its list keeps Error and says where",
-       List("RIFF", "WAVE", {List("LIST", "INFO", {Chunk("INAM", Bytes(8), 12)}), Chunk("data", Bytes(2))}),
+       List("RIFF", "WAVE",
+            {List("LIST", "INFO", {Chunk("INAM", Bytes(8), 12)}), Chunk("data", Bytes(2))}),
        "RIFF(WAVE)@0 42\n  LIST(INFO)@12 20\n    INAM@24 12\nError@0\n"
        "!24 the chunk \"INAM\" at offset 24 runs 4 bytes past the end of the list at offset 12\n"},
   };
