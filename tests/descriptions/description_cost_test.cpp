@@ -42,7 +42,7 @@ TEST(DescriptionCost, AHugeDescriptionIsCutOrNotRead) {
   const Load loads[] = {
       {"small", 4096, "Huge"},
       {"lines too costly", limit / 3, "description too large: wave.rld was read up to byte "},
-      {"text too large", limit / 2 + 1, "description too large: wave.rld ("},
+      {"text too large", limit / 2 + 16, "description too large: wave.rld ("},
   };
   for (const Load& load : loads) {
     SCOPED_TRACE(load.name);
