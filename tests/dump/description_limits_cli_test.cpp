@@ -86,8 +86,7 @@ TEST(DescriptionLimits, HugeDescriptionsUnderAnAddressSpaceLimit) {
        size_t(16) << 20,
        true,
        {"tavrel-dump: song.wav: description too large: wave.rld was read up to byte ",
-        "description too large: info.rld (1677721",
-        "description too large: hdrl.rld (1677721"}},
+        "description too large: info.rld (1677721", "description too large: hdrl.rld (1677721"}},
   };
   for (const Huge& c : cases) {
     SCOPED_TRACE(c.name);
