@@ -38,7 +38,9 @@ int32_t FindEnum(const std::vector<EnumDef>& enums, std::string_view name) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted(1, '"');
+  quoted.append(text).push_back('"');
+  return quoted;
 }
 
 bool LiteralMatches(const LiteralValue& literal, uint64_t raw, uint32_t widthBytes, bool isSigned,
@@ -239,7 +241,7 @@ std::string DescribeField(const FieldSpec& spec) {
       letter = spec.kind == FieldKind::kFloat ? "f" : letter;
       [[fallthrough]];
     case FieldKind::kUnsigned:
-      text = letter + std::to_string(spec.bits);
+      text.assign(letter).append(std::to_string(spec.bits));
       break;
   }
   if (spec.bytes)
