@@ -32,6 +32,7 @@
 #include "app/large_stack.h"
 #include "hexview/paint_box.h"
 #include "riff/header_check.h"
+#include "version.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -257,9 +258,9 @@ void TFrmMain::itmHelpClick() {
 }
 
 void TFrmMain::itmAboutClick() {
-  QMessageBox box(QMessageBox::NoIcon, "Tavrel v1.1",
-                  QString::fromUtf8("Tavrel v1.1, Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
-                  this);
+  const QString name = QString("Tavrel v") + kTavrelShortVersion;
+  QMessageBox box(QMessageBox::NoIcon, name,
+                  name + QString::fromUtf8(", Copyright \u00A9 2026 Norquin"), QMessageBox::Ok, this);
   box.setObjectName("aboutBox");
   box.exec();
 }
