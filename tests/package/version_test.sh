@@ -29,7 +29,7 @@ for page in "${pages[@]}"; do
   text=$(zcat "$man_dir/$page.1.gz") || { fail "no built $page.1.gz"; continue; }
   th=$(sed -n 's/^\.TH [^"]*"Tavrel \([^"]*\)".*/\1/p' <<<"$text")
   [ "$th" = "$version" ] || fail "$page.1 header says Tavrel '$th'"
-  named=$(grep -oE '^\.B tavrel(\\-dump)? [^ ]+$' <<<"$text" | awk '{print $3}')
+  named=$(grep -oE '^\.B tavrel(\\-dump)? [0-9][^ ]*$' <<<"$text" | awk '{print $3}')
   [ "$named" = "$version" ] || fail "$page.1 names version '$named' for --version"
 done
 
