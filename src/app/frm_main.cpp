@@ -260,7 +260,8 @@ void TFrmMain::itmHelpClick() {
 void TFrmMain::itmAboutClick() {
   const QString name = QString("Tavrel v") + kTavrelShortVersion;
   QMessageBox box(QMessageBox::NoIcon, name,
-                  name + QString::fromUtf8(", Copyright \u00A9 2026 Norquin"), QMessageBox::Ok, this);
+                  name + QString::fromUtf8(", Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
+                  this);
   box.setObjectName("aboutBox");
   box.exec();
 }

@@ -210,7 +210,7 @@ bool ParseFieldHead(std::string_view head, bool inBits, const std::vector<EnumDe
 
 std::string DescribeField(const FieldSpec& spec) {
   std::string text;
-  const char* letter = "u";
+  char letter = 'u';
   switch (spec.kind) {
     case FieldKind::kFourcc:
       text = "fourcc";
@@ -229,19 +229,20 @@ std::string DescribeField(const FieldSpec& spec) {
              ") to the end of the chunk";
       break;
     case FieldKind::kSigned:
-      letter = "s";
+      letter = 's';
       [[fallthrough]];
     case FieldKind::kHex:
-      letter = spec.kind == FieldKind::kHex ? "x" : letter;
+      letter = spec.kind == FieldKind::kHex ? 'x' : letter;
       [[fallthrough]];
     case FieldKind::kTruth:
-      letter = spec.kind == FieldKind::kTruth ? "b" : letter;
+      letter = spec.kind == FieldKind::kTruth ? 'b' : letter;
       [[fallthrough]];
     case FieldKind::kFloat:
-      letter = spec.kind == FieldKind::kFloat ? "f" : letter;
+      letter = spec.kind == FieldKind::kFloat ? 'f' : letter;
       [[fallthrough]];
     case FieldKind::kUnsigned:
-      text.assign(letter).append(std::to_string(spec.bits));
+      text = std::to_string(spec.bits);
+      text.insert(text.begin(), letter);
       break;
   }
   if (spec.bytes)
