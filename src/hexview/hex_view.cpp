@@ -1,13 +1,18 @@
 #include "hexview/hex_view.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "hexview/hex_line.h"
+#include "hexview/hex_view_accessible.h"
 #include "inspector/document.h"
 #include "riff/fourcc.h"
 
@@ -28,6 +33,13 @@ void LineTo(QPainter& p, QPoint& pen, QPoint to) {
 }  // namespace
 
 HexView::HexView(QWidget* parent) : QWidget(parent) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(HexViewAccessible::Factory);
+    return true;
+  }();
+  (void)accessible;
+  setFocusPolicy(Qt::StrongFocus);  // Tab and a click reach it, so that its keys scroll it
+  setAccessibleName(QStringLiteral("Hex dump"));
   bar_ = new QScrollBar(Qt::Vertical, this);
   bar_->setObjectName(QStringLiteral("bar"));
   bar_->setFixedWidth(kBarWidth);
@@ -80,6 +92,7 @@ void HexView::Relayout(bool afresh) {
   ApplyBar();
   emit layoutChanged();
   emit scrolled(layout_.firstLine);
+  AnnounceLines();
 }
 
 // Puts the layout's scroll range on the bar without drawing on the way.
@@ -108,6 +121,14 @@ void HexView::BarMoved(int value) {
   layout_.firstLine = barScale_.line(value, layout_.maxLine);
   update();
   emit scrolled(layout_.firstLine);
+  AnnounceLines();
+}
+
+// Tells a screen reader that other lines are on screen.
+void HexView::AnnounceLines() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent changed(this, QAccessible::TextUpdated);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void HexView::ScrollToOffset(uint64_t fileOffset) {
@@ -119,6 +140,7 @@ void HexView::ScrollToOffset(uint64_t fileOffset) {
   ApplyBar();
   update();
   emit scrolled(layout_.firstLine);
+  AnnounceLines();
 }
 
 uint64_t HexView::FirstShownOffset() const {
@@ -135,6 +157,50 @@ void HexView::wheelEvent(QWheelEvent* wheel) {
   // The wheel over the dump scrolls it as it would over the bar.
   if (bar_->isHidden()) return wheel->ignore();
   QCoreApplication::sendEvent(bar_, wheel);
+}
+
+void HexView::keyPressEvent(QKeyEvent* key) {
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+  if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    switch (key->key()) {
+      case Qt::Key_Up:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+      case Qt::Key_Down:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+      case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+      case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+      case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+      case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+      default:
+        break;
+    }
+  }
+  if (action == QAbstractSlider::SliderNoAction) return QWidget::keyPressEvent(key);
+  if (!bar_->isHidden()) bar_->triggerAction(action);
+  key->accept();
+}
+
+void HexView::focusInEvent(QFocusEvent*) {
+  update();
+}
+
+void HexView::focusOutEvent(QFocusEvent*) {
+  update();
+}
+
+size_t HexView::CharsThatFit() const {
+  const int cw = std::max<int>(glyphs_.cell().charWidth, 1);
+  return size_t(std::max(bar_->x() - kTextLeft, 0) / cw);
 }
 
 std::vector<std::string> HexView::ShownLines() const {
@@ -163,9 +229,19 @@ void HexView::paintEvent(QPaintEvent*) {
   const CellMetrics& cell = glyphs_.cell();
   canvas.setFont(font());
   canvas.setPen(palette().color(QPalette::Text));
+  // One byte per line can be wider than the view: nothing is drawn under the bar.
+  const size_t fit = CharsThatFit();
   for (size_t r = 0; r < lines.size(); ++r)
-    glyphs_.Draw(canvas, QPoint(kTextLeft, kTextTop + int(r) * cell.lineHeight), lines[r]);
+    glyphs_.Draw(canvas, QPoint(kTextLeft, kTextTop + int(r) * cell.lineHeight),
+                 std::string_view(lines[r]).substr(0, fit));
   DrawHighlight(canvas, lines);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = QRect(kFrame, kFrame, std::max(bar_->x() - kFrame, 0), height() - 2 * kFrame);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &canvas, this);
+  }
 }
 
 void HexView::DrawFrame(QPainter& canvas) const {
@@ -194,6 +270,7 @@ void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& li
   const CellMetrics& cell = glyphs_.cell();
   const int cols = layout_.cols;
   const uint64_t markEnd = highlightOffset_ + std::min(highlightLength_, ~highlightOffset_);
+  const size_t fit = CharsThatFit();
   canvas.setPen(palette().color(QPalette::HighlightedText));
   for (size_t r = 0; r < lines.size(); ++r) {
     const uint64_t lineStart = FirstShownOffset() + uint64_t(r) * uint64_t(cols);
@@ -203,6 +280,7 @@ void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& li
       if (at < highlightOffset_ || at >= markEnd || at - firstByte_ >= length_) continue;
       for (const auto& [column, width] :
            {std::pair{10 + 3 * i, 2}, std::pair{10 + 3 * cols + i, 1}}) {
+        if (size_t(column + width) > fit) continue;
         const QPoint topLeft(kTextLeft + column * cell.charWidth, y);
         canvas.fillRect(QRect(topLeft, QSize(width * cell.charWidth, cell.lineHeight)),
                         palette().highlight());

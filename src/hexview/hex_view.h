@@ -55,7 +55,8 @@ class HexView final : public QWidget {
   uint64_t highlightOffset() const { return highlightOffset_; }
   uint64_t highlightLength() const { return highlightLength_; }
 
-  // The lines on screen, top to bottom, as they are drawn.
+  // The lines on screen, top to bottom, as they read; the screen shows as much of each as
+  // fits left of the scroll bar.
   QStringList VisibleLines() const;
 
  signals:
@@ -69,6 +70,10 @@ class HexView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Up, Down, Page Up, Page Down, Home and End scroll as the bar's own steps do.
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   // The 8-bit lines on screen, read from the file.
@@ -77,6 +82,9 @@ class HexView final : public QWidget {
   void ApplyBar();
   void BarMoved(int value);
   void DrawFrame(QPainter& canvas) const;
+  // Characters of a line that fit whole left of the scroll bar's place.
+  size_t CharsThatFit() const;
+  void AnnounceLines();
   void DrawHighlight(QPainter& canvas, const std::vector<std::string>& lines) const;
 
   std::shared_ptr<const inspector::Document> document_;
