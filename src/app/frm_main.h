@@ -5,15 +5,29 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
+#include "app/find_dialog.h"
+#include "app/recent_files.h"
 #include "descriptions/description_tables.h"
 #include "hexview/glyph_cells.h"
 #include "hexview/hex_layout.h"
+#include "hexview/byte_selection.h"
 #include "riff/file_source.h"
+#include "search/export_writer.h"
+#include "search/search_control.h"
 
+class BackgroundJob;
 class QAction;
+class QCheckBox;
+class QFileSystemWatcher;
+class QPushButton;
+class QShortcut;
+class QTimer;
+class RegKey;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
@@ -63,6 +77,32 @@ class TFrmMain final : public QMainWindow {
   // "*": the current node's lists, within the bounds of one press.
   void ExpandAllBelow();
 
+  // Commands beyond the original menu: find, go to, copy, save, recent files, reload.
+  void itmFindClick();
+  void itmFindNextClick();
+  void itmFindPrevClick();
+  void itmGoToClick();
+  void itmSaveClick();
+  void itmReloadClick();
+  void itmCopyHexClick();
+  void itmCopyTextClick();
+  void itmSelectAllClick();
+  // The same without their dialogs. StartFind returns false when nothing was started;
+  // the result comes when `job` finishes.
+  bool StartFind(FindKind kind, const QString& text, search::Direction direction);
+  bool GoToOffset(uint64_t offset);
+  enum class SaveWhat { kChunkData, kChunkWithHeader, kSelection };
+  bool SaveChunkData(const QString& path, SaveWhat what);
+  // Selects a node of the store in the tree, opening the lists around it.
+  void SelectStoreNode(int32_t node);
+  // Selects bytes of the file in the dump and scrolls them into view.
+  void SelectDumpBytes(uint64_t offset, uint64_t length);
+  void OpenRecent(const QString& path);
+  static const QStringList& OpenFilters();
+  // The dump's selection in file offsets; length 0 when nothing is selected.
+  uint64_t DumpSelectionFirst() const { return dumpSelection.active() ? dumpSelection.first() : 0; }
+  uint64_t DumpSelectionLength() const { return dumpSelection.length(); }
+
   // Controls (also their objectName).
   QMenuBar* menu = nullptr;
   QMenu* mnuFile = nullptr;
@@ -95,6 +135,33 @@ class TFrmMain final : public QMainWindow {
   QFontDialog* dlgFont = nullptr;
   QAction* itmHex = nullptr;
   QAction* itmSepF2 = nullptr;
+  QMenu* mnuRecent = nullptr;
+  QAction* itmReload = nullptr;
+  QAction* itmSave = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QAction* itmFind = nullptr;
+  QAction* itmFindNext = nullptr;
+  QAction* itmFindPrev = nullptr;
+  QAction* itmGoTo = nullptr;
+  QAction* itmCopyHex = nullptr;
+  QAction* itmCopyText = nullptr;
+  QAction* itmSelectAll = nullptr;
+  FindDialog* dlgFind = nullptr;
+  QFileDialog* dlgSave = nullptr;
+  QCheckBox* chkSaveHeader = nullptr;
+  QCheckBox* chkSaveSelection = nullptr;
+  QLabel* statusWork = nullptr;    // progress and outcome of find, save and copy
+  QLabel* statusValues = nullptr;  // the dump selection and the values at its cursor
+  QWidget* pnlChanged = nullptr;   // the notice that the shown file changed on disk
+  QPushButton* btnReload = nullptr;
+  QFileSystemWatcher* watcher = nullptr;
+  BackgroundJob* job = nullptr;  // the search or save running, if any
+
+  QString shownPath;  // as it was opened; empty when no file is shown
+  settings::RecentFiles recentFiles;
+  QString openDir;  // the folder of the last file opened
+  hexview::ByteSelection dumpSelection;
+  search::ExportOutcome lastSaveOutcome = search::ExportOutcome::kWritten;
 
   // Open-file state.
   std::unique_ptr<riff::FileSource> hFile;  // null: no file open
@@ -137,6 +204,29 @@ class TFrmMain final : public QMainWindow {
   void CopyFieldRows();
   void ApplyBar();
   void ShowTooDeep();
+  void BuildWorkControls();
+  void BuildFindControls();
+  void BuildSaveDialog();
+  void ReadWorkSettings(const RegKey& key);
+  void WriteWorkSettings(RegKey& key);
+  void RebuildRecentMenu();
+  void itmOpenDialog();
+  void FileShown(const QString& path);
+  void FileClosed();
+  void FileChangedOnDisk(const QString& path);
+  bool StartJob(const QString& verb, uint64_t total, std::function<void(search::Control&)> work,
+                std::function<void()> done);
+  void ShowBytes(uint64_t offset, uint64_t length);
+  void ShowNotice(const QString& title, const QString& text);
+  std::optional<uint64_t> DumpCursor() const;
+  void ClearDumpSelection();
+  void ShowSelectionStatus();
+  void CopyDumpSelection(bool asText);
+  bool DumpKey(QKeyEvent* key);
+  bool DumpMouse(QMouseEvent* mouse);
+  std::optional<uint64_t> DumpByteAt(const QPoint& point) const;
+  void ResetDumpSelection();
+  void ScrollDumpToCursor();
 
   ChunkTreeModel* model_ = nullptr;
   FieldListModel* fieldList_ = nullptr;
@@ -145,6 +235,14 @@ class TFrmMain final : public QMainWindow {
   // The master font as the stored settings made it, and the height they gave.
   QFont startFont_;
   int32_t startFontHeight_ = 0;
+  struct LastFind {
+    FindKind kind = FindKind::kId;
+    QString text;
+  } lastFind_;
+  QString lastGoTo_;
+  QString jobVerb_;
+  QTimer* progressTimer_ = nullptr;
+  QShortcut* escCancels_ = nullptr;
 };
 
 // The one main window of the run.

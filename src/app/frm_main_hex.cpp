@@ -8,6 +8,7 @@
 
 #include "app/font_height.h"
 #include "app/frm_main.h"
+#include "hexview/byte_selection.h"
 #include "hexview/hex_line.h"
 #include "hexview/paint_box.h"
 
@@ -112,10 +113,31 @@ void TFrmMain::DrawHex(QPainter& canvas) {
   const auto lines = hexview::DumpLines(*hFile, view);
 
   canvas.setFont(hexView->font());
-  canvas.setPen(hexView->palette().color(QPalette::Text));
+  const QPalette& pal = hexView->palette();
+  canvas.setPen(pal.color(QPalette::Text));
+  const uint64_t dataStart = chunkPos + 8;
   for (size_t r = 0; r < lines.size(); ++r) {
-    glyphs.Draw(canvas, QPoint(hexview::kTextLeft, hexview::kTextTop + int(r) * cell.lineHeight),
-                lines[r]);
+    const QPoint at(hexview::kTextLeft, hexview::kTextTop + int(r) * cell.lineHeight);
+    const uint64_t lineByte = (layout.firstLine + r) * uint64_t(layout.cols);
+    const auto count = int32_t(std::min<uint64_t>(layout.cols, chunkSize - lineByte));
+    const hexview::LineSpan span =
+        hexview::SelectedOnLine(dumpSelection, dataStart + lineByte, count);
     hexView->paintedLines << glyphs.Text(lines[r]);
+    if (span.empty()) {
+      glyphs.Draw(canvas, at, lines[r]);
+      continue;
+    }
+    // The selected bytes' digits and characters on the highlight, in its text colour.
+    const int w = cell.charWidth, h = cell.lineHeight;
+    const int hexLeft = at.x() + (10 + 3 * span.first) * w;
+    const int textLeft = at.x() + (10 + 3 * layout.cols + span.first) * w;
+    const int bytes = span.last - span.first + 1;
+    canvas.fillRect(QRect(hexLeft, at.y(), (3 * bytes - 1) * w, h), pal.color(QPalette::Highlight));
+    canvas.fillRect(QRect(textLeft, at.y(), bytes * w, h), pal.color(QPalette::Highlight));
+    const hexview::SplitLine split = hexview::SplitSelected(lines[r], layout.cols, span);
+    glyphs.Draw(canvas, at, split.plain);
+    canvas.setPen(pal.color(QPalette::HighlightedText));
+    glyphs.Draw(canvas, at, split.selected);
+    canvas.setPen(pal.color(QPalette::Text));
   }
 }

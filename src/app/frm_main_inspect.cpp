@@ -41,10 +41,12 @@ void TFrmMain::treeChange(const QModelIndex& node) {
     hexView->show();
     layout.cols = 0;  // lay the dump out afresh from its first line
     FormResize();
+    ResetDumpSelection();
     hexView->update();
     return;
   }
   // The list summary shows no rows; the field list rows that are read as they are shown.
+  ClearDumpSelection();
   chkView->setUpdatesEnabled(false);
   fieldList_->Show(report.rows, Q(s.title));
   ShowList(s.title);

@@ -15,6 +15,7 @@
 #include "inspector/open_riff.h"
 
 void TFrmMain::CloseFile() {
+  FileClosed();
   // The field rows read from the file and the descriptions: they go first.
   fieldList_->Clear();
   model_->SetTree({});
@@ -47,6 +48,7 @@ void TFrmMain::OpenFile(const QString& path) {
     model_->SetTree(std::move(opened.tree));
     statusText->setText(path);
     setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
+    FileShown(path);
   } catch (...) {
     // A file too large for the memory left, mostly: shown, and the window stays empty.
     const std::exception_ptr error = std::current_exception();

@@ -1,0 +1,413 @@
+// Find, Go to, selecting and copying dump bytes, saving chunk data, Recent Files, Reload,
+// the changed-file notice, the Open dialog's folder and filters, the splitter's width and
+// the tree's bounded type-to-search: each on the real window.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/background_job.h"
+#include "app/chunk_tree_model.h"
+#include "app/chunk_tree_view.h"
+#include "gui_support.h"
+#include "hexview/paint_box.h"
+#include "support/riff_builder.h"
+#include "support/temp_dir.h"
+
+using namespace testing_support;
+using namespace gui_support;
+
+namespace {
+
+// RIFF(WAVE)@0 { fmt @12 (16 bytes), LIST(INFO)@36 { ISFT@48 "Tavrel\0\0" },
+// data@64 (40 bytes: 0..39), data@112 (4 bytes "ABCD") }
+Bytes Wave() {
+  Bytes data(40);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i);
+  return List("RIFF", "WAVE",
+              {Chunk("fmt ", Bytes(16, 0x11)), List("LIST", "INFO", {Chunk("ISFT", Raw("Tavrel\0\0"))}),
+               Chunk("data", data), Chunk("data", Raw("ABCD"))});
+}
+
+void WaitForJob(TFrmMain& frm) {
+  QTRY_VERIFY_WITH_TIMEOUT(!frm.job->running(), 20000);
+}
+
+QString SelectedText(const TFrmMain& frm) {
+  return frm.SelectedNode().data().toString();
+}
+
+uint64_t SelectedOffset(const TFrmMain& frm) {
+  return frm.SelectedNode().data(Qt::UserRole).toULongLong();
+}
+
+void ResetSettings() {
+  QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Norquin", "Tavrel");
+  store.clear();
+  store.sync();
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The centre of the cell of byte `index` of dump line `row`, in its hex digits or its
+// character.
+QPoint CellOf(const TFrmMain& frm, int row, int index, bool character = false) {
+  const int column = character ? 10 + 3 * frm.layout.cols + index : 10 + 3 * index;
+  return {hexview::kTextLeft + column * frm.cell.charWidth + frm.cell.charWidth / 2,
+          hexview::kTextTop + row * frm.cell.lineHeight + frm.cell.lineHeight / 2};
+}
+
+}  // namespace
+
+class WorkTest : public QObject {
+  Q_OBJECT
+
+  TempDir dir_;
+  QString wave_;
+
+ private slots:
+  void initTestCase() {
+    ResetSettings();
+    wave_ = QString::fromStdString(dir_.Write("take.wav", Wave()));
+  }
+
+  void findByIdStepsForwardAndBackWithF3() {
+    auto frm = OpenShown(wave_);
+    frm->tree->setFocus();
+    QVERIFY(frm->StartFind(FindKind::kId, "data", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(SelectedText(*frm), QString("data"));
+    QCOMPARE(SelectedOffset(*frm), 64u);
+    QTest::keyClick(frm->tree, Qt::Key_F3);
+    WaitForJob(*frm);
+    QCOMPARE(SelectedOffset(*frm), 112u);
+    QTest::keyClick(frm->tree, Qt::Key_F3);  // round to the first again
+    WaitForJob(*frm);
+    QCOMPARE(SelectedOffset(*frm), 64u);
+    QTest::keyClick(frm->tree, Qt::Key_F3, Qt::ShiftModifier);
+    WaitForJob(*frm);
+    QCOMPARE(SelectedOffset(*frm), 112u);
+    // A list type, and an id that is not there.
+    QVERIFY(frm->StartFind(FindKind::kId, "INFO", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(SelectedText(*frm), QString("LIST(INFO)"));
+    QVERIFY(frm->StartFind(FindKind::kId, "JUNK", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(frm->statusWork->text(), QString("Not found: JUNK"));
+    QCOMPARE(SelectedText(*frm), QString("LIST(INFO)"));
+  }
+
+  void findByTextReachesDescriptionNames() {
+    auto frm = OpenShown(wave_);
+    // "Software" is the shipped INFO description's name of ISFT, not in any node text.
+    QVERIFY(frm->StartFind(FindKind::kText, "software", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(SelectedText(*frm), QString("ISFT"));
+  }
+
+  void findBytesSelectsThemInTheDump() {
+    auto frm = OpenShown(wave_);
+    QVERIFY(frm->StartFind(FindKind::kHexBytes, "0E 0F 10", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(SelectedOffset(*frm), 64u);
+    QCOMPARE(frm->DumpSelectionFirst(), 72u + 14);
+    QCOMPARE(frm->DumpSelectionLength(), 3u);
+    QVERIFY(frm->statusValues->text().startsWith("Offset 86 (0x56), 3 bytes  |  u8 14  s8 14"));
+    // As text: the second data chunk.
+    QVERIFY(frm->StartFind(FindKind::kTextBytes, "BC", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(SelectedOffset(*frm), 112u);
+    QCOMPARE(frm->DumpSelectionFirst(), 121u);
+    // A match inside a described chunk shows its dump.
+    QVERIFY(frm->StartFind(FindKind::kTextBytes, "Tavrel", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(SelectedText(*frm), QString("ISFT"));
+    QVERIFY(frm->hexView->isVisible());
+    QCOMPARE(frm->DumpSelectionFirst(), 56u);
+    QVERIFY(!frm->StartFind(FindKind::kHexBytes, "0E 0", search::Direction::kForward));
+  }
+
+  void escapeCancelsALongSearchWhileTheWindowAnswers() {
+    // 6 GiB, sparse: a search reads zeros for a second or more.
+    const std::string big = dir_.dir() + "big.wav";
+    {
+      std::ofstream out(big, std::ios::binary);
+      const Bytes head = Cat({Raw("RIFF"), Le32(0xFFFFFFF0u), Raw("WAVE"), Raw("data"), Le32(0xFFFFFFE4u)});
+      out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    }
+    std::filesystem::resize_file(big, uint64_t(6) << 30);
+    auto frm = OpenShown(QString::fromStdString(big));
+    QVERIFY(frm->StartFind(FindKind::kTextBytes, "not in a sparse file", search::Direction::kForward));
+    QTest::qWait(50);
+    QVERIFY(frm->job->running());
+    QVERIFY(frm->statusWork->text().startsWith("Searching"));
+    QTest::keyClick(frm.get(), Qt::Key_Escape);
+    WaitForJob(*frm);
+    QCOMPARE(frm->statusWork->text(), QString("Search cancelled."));
+    frm.reset();
+    std::filesystem::remove(big);
+  }
+
+  void goToSelectsTheInnermostChunkAndTheByte() {
+    auto frm = OpenShown(wave_);
+    QVERIFY(frm->GoToOffset(100));
+    QCOMPARE(SelectedOffset(*frm), 64u);
+    QCOMPARE(frm->DumpSelectionFirst(), 100u);
+    QCOMPARE(frm->DumpSelectionLength(), 1u);
+    QVERIFY(frm->GoToOffset(0x31));  // inside ISFT's header: the chunk, no byte
+    QCOMPARE(SelectedText(*frm), QString("ISFT"));
+    QCOMPARE(frm->DumpSelectionLength(), 0u);
+    const SeenBox outside = CatchBox([&] { QVERIFY(!frm->GoToOffset(124)); });
+    QCOMPARE(outside.text, QString("Offset 124 (0x7C) is outside the file, which is 124 bytes long."));
+    QCOMPARE(SelectedText(*frm), QString("ISFT"));
+  }
+
+  void goToScrollsALongDumpToTheByte() {
+    const QString path = QString::fromStdString(dir_.Write("long.wav", List("RIFF", "WAVE", {Chunk("data", Bytes(100000, 7))})));
+    auto frm = OpenShown(path);
+    QVERIFY(frm->GoToOffset(20 + 90000));
+    const uint64_t line = 90000 / uint64_t(frm->layout.cols);
+    QVERIFY(frm->layout.firstLine <= line && line < frm->layout.firstLine + uint64_t(frm->layout.rows));
+    frm->hexView->paintedLines.clear();
+    frm->hexView->repaint();
+    QVERIFY(frm->hexView->paintedLines.join('\n').contains(QString("%1").arg(90000 - 90000 % frm->layout.cols, 8, 16, QChar('0')).toUpper()));
+  }
+
+  void mouseAndKeysSelectBytesAndCopy() {
+    auto frm = OpenShown(wave_);
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
+    QVERIFY(frm->hexView->isVisible());
+    const int cols = frm->layout.cols;
+    QVERIFY(cols >= 4);
+    // A click on byte 2's digits, Shift+click on byte 5's character.
+    QTest::mouseClick(frm->hexView, Qt::LeftButton, {}, CellOf(*frm, 0, 2));
+    QCOMPARE(frm->DumpSelectionFirst(), 74u);
+    QCOMPARE(frm->DumpSelectionLength(), 1u);
+    QTest::mouseClick(frm->hexView, Qt::LeftButton, Qt::ShiftModifier, CellOf(*frm, 0, 5, true));
+    QCOMPARE(frm->DumpSelectionLength(), 4u);
+    QVERIFY(frm->statusValues->text().startsWith("Offset 74 (0x4A), 4 bytes  |  u8 5"));
+    // Shift+Right grows it; Shift+Down by a line.
+    QTest::keyClick(frm->hexView, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(frm->DumpSelectionLength(), 5u);
+    QTest::keyClick(frm->hexView, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(frm->DumpSelectionLength(), uint64_t(5 + cols));
+    // A drag from byte 1 to byte 3.
+    QTest::mousePress(frm->hexView, Qt::LeftButton, {}, CellOf(*frm, 0, 1));
+    QMouseEvent move(QEvent::MouseMove, CellOf(*frm, 0, 3), frm->hexView->mapToGlobal(CellOf(*frm, 0, 3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frm->hexView, &move);
+    QTest::mouseRelease(frm->hexView, Qt::LeftButton, {}, CellOf(*frm, 0, 3));
+    QCOMPARE(frm->DumpSelectionFirst(), 73u);
+    QCOMPARE(frm->DumpSelectionLength(), 3u);
+    QTest::keyClick(frm->hexView, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("01 02 03"));
+    QTest::keyClick(frm->hexView, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("\\x01\\x02\\x03"));
+    // Ctrl+A: the chunk's data.
+    QTest::keyClick(frm->hexView, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(frm->DumpSelectionFirst(), 72u);
+    QCOMPARE(frm->DumpSelectionLength(), 40u);
+    // Ctrl+C in the field list still copies its rows.
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    QVERIFY(frm->chkView->isVisible());
+    frm->chkView->setFocus();
+    frm->chkView->selectRow(0);
+    QTest::keyClick(frm->chkView, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(" = "));
+  }
+
+  void aCopyOver16MiBIsAskedFirst() {
+    const std::string path = dir_.dir() + "large.wav";
+    {
+      std::ofstream out(path, std::ios::binary);
+      const uint32_t size = (17u << 20);
+      const Bytes head = Cat({Raw("RIFF"), Le32(size + 12), Raw("WAVE"), Raw("data"), Le32(size)});
+      out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    }
+    std::filesystem::resize_file(path, 20 + (17u << 20));
+    auto frm = OpenShown(QString::fromStdString(path));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
+    frm->hexView->setFocus();
+    QTest::keyClick(frm->hexView, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText("before");
+    // The box is answered No (its default), and nothing is copied.
+    QString asked;
+    QTimer::singleShot(50, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked = box->text();
+      box->button(QMessageBox::No)->click();
+    });
+    QTest::keyClick(frm->hexView, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(asked.startsWith("Copy 17825792 bytes to the clipboard?"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+  }
+
+  void theSelectionIsPaintedOnTheHighlight() {
+    auto frm = OpenShown(wave_);
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
+    frm->SelectDumpBytes(72 + 1, 2);
+    QImage image(frm->hexView->size(), QImage::Format_RGB32);
+    frm->hexView->render(&image);
+    const QColor highlight = frm->hexView->palette().color(QPalette::Highlight);
+    const auto isHighlight = [&](QPoint p) { return QColor(image.pixel(p)) == highlight; };
+    const auto corner = [&](int index, bool character) {
+      // Near the cell's top-left corner, where no glyph reaches.
+      return CellOf(*frm, 0, index, character) - QPoint(frm->cell.charWidth / 2 - 1, frm->cell.lineHeight / 2 - 1);
+    };
+    QVERIFY(isHighlight(corner(1, false)));
+    QVERIFY(isHighlight(corner(2, false)));
+    QVERIFY(isHighlight(corner(1, true)));
+    QVERIFY(isHighlight(corner(2, true)));
+    QVERIFY(!isHighlight(corner(0, false)));
+    QVERIFY(!isHighlight(corner(3, false)));
+    QVERIFY(!isHighlight(corner(3, true)));
+    // The selected digits are drawn in the highlight's text colour.
+    const QColor text = frm->hexView->palette().color(QPalette::HighlightedText);
+    bool digitInk = false;
+    const QPoint c = CellOf(*frm, 0, 1);
+    for (int dx = -frm->cell.charWidth / 2; dx < frm->cell.charWidth * 3 / 2; ++dx)
+      for (int dy = -frm->cell.lineHeight / 2; dy < frm->cell.lineHeight / 2; ++dy)
+        digitInk |= QColor(image.pixel(c + QPoint(dx, dy))) == text;
+    QVERIFY(digitInk);
+  }
+
+  void saveChunkDataWritesTheBytesAndRefusesTheShownFile() {
+    auto frm = OpenShown(wave_);
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
+    const Bytes file = Wave();
+    const std::string out = dir_.dir() + "saved.bin";
+    const struct {
+      TFrmMain::SaveWhat what;
+      size_t from, length;
+    } cases[] = {
+        {TFrmMain::SaveWhat::kChunkData, 72, 40},
+        {TFrmMain::SaveWhat::kChunkWithHeader, 64, 48},
+        {TFrmMain::SaveWhat::kSelection, 75, 6},
+    };
+    frm->SelectDumpBytes(75, 6);
+    for (const auto& c : cases) {
+      QVERIFY(frm->SaveChunkData(QString::fromStdString(out), c.what));
+      WaitForJob(*frm);
+      QCOMPARE(Slurp(out), std::string(file.begin() + long(c.from), file.begin() + long(c.from + c.length)));
+    }
+    const SeenBox refused = CatchBox([&] { QVERIFY(!frm->SaveChunkData(wave_, TFrmMain::SaveWhat::kChunkData)); });
+    QCOMPARE(refused.title, QString("Error"));
+    QVERIFY(refused.text.startsWith("The file that is shown cannot be written to."));
+    QCOMPARE(Slurp(wave_.toStdString()), std::string(file.begin(), file.end()));
+    // The dialog offers the two choices.
+    QVERIFY(frm->dlgSave->findChild<QCheckBox*>("chkSaveHeader"));
+    QVERIFY(frm->dlgSave->findChild<QCheckBox*>("chkSaveSelection"));
+  }
+
+  void recentFilesReloadAndTheOpenDialogComeBackNextRun() {
+    ResetSettings();
+    TempDir other;
+    const QString first = QString::fromStdString(other.Write("one.wav", Wave()));
+    const QString second = QString::fromStdString(other.Write("two.wav", Wave()));
+    {
+      auto frm = OpenShown(first);
+      frm->OpenFile(second);
+      frm->splitter->setSizes({150, 500});
+      frm->close();
+    }
+    auto frm = std::make_unique<TFrmMain>();
+    frm->resize(800, 480);
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    const QList<QAction*> items = frm->mnuRecent->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->data().toString(), second);
+    QCOMPARE(items[1]->data().toString(), first);
+    QCOMPARE(frm->tree->width(), 150);
+    // The Open dialog starts in their folder, with the RIFF filter first.
+    QString shownDir;
+    QStringList filters;
+    QTimer::singleShot(50, [&] {
+      shownDir = frm->dlgOpen->directory().absolutePath();
+      filters = frm->dlgOpen->nameFilters();
+      frm->dlgOpen->reject();
+    });
+    frm->itmOpenClick();
+    QCOMPARE(shownDir, QFileInfo(first).absolutePath());
+    QCOMPARE(filters, QStringList({"RIFF files (*.wav *.avi *.webp *.ani *.sf2 *.sf3 *.dls *.rmi *.pal *.rf64)",
+                                   "All files (*)"}));
+    // Choosing one opens it; a file gone since is dropped from the list.
+    items[1]->trigger();
+    QCOMPARE(frm->statusText->text(), first);
+    QCOMPARE(frm->mnuRecent->actions().first()->data().toString(), first);
+    QFile::remove(second);
+    const SeenBox gone = CatchBox([&] { frm->mnuRecent->actions()[1]->trigger(); });
+    QCOMPARE(gone.text, QString("Error opening file"));
+    QCOMPARE(frm->mnuRecent->actions().size(), 1);
+  }
+
+  void reloadAndTheChangedFileNotice() {
+    const std::string path = dir_.Write("changing.wav", Wave());
+    auto frm = OpenShown(QString::fromStdString(path));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)", "ISFT"}));
+    QVERIFY(!frm->pnlChanged->isVisible());
+    // Written again with one more chunk: the notice comes, and Reload shows the new tree
+    // with the same chunk selected.
+    const Bytes longer = List("RIFF", "WAVE",
+                              {Chunk("fmt ", Bytes(16, 0x11)), List("LIST", "INFO", {Chunk("ISFT", Raw("Tavrel\0\0"))}),
+                               Chunk("data", Bytes(40)), Chunk("data", Raw("ABCD")), Chunk("JUNK", {})});
+    dir_.Write("changing.wav", longer);
+    QTRY_VERIFY_WITH_TIMEOUT(frm->pnlChanged->isVisible(), 5000);
+    QTest::mouseClick(frm->btnReload, Qt::LeftButton);
+    QVERIFY(!frm->pnlChanged->isVisible());
+    QVERIFY(Node(frm->model(), {"RIFF(WAVE)", "JUNK"}).isValid());
+    QCOMPARE(SelectedText(*frm), QString("ISFT"));
+    // F5 reloads too.
+    dir_.Write("changing.wav", Wave());
+    QTest::keyClick(frm->tree, Qt::Key_F5);
+    QVERIFY(!Node(frm->model(), {"RIFF(WAVE)", "JUNK"}).isValid());
+    QCOMPARE(SelectedText(*frm), QString("ISFT"));
+  }
+
+  void typingInTheTreeLooksAtABoundedNumberOfRows() {
+    // RIFF(WAVE) { LIST(many) { 30000 x JUNK }, data }
+    Bytes many = Raw("many");
+    for (int i = 0; i < 30000; ++i) {
+      const Bytes junk = Chunk("JUNK", {});
+      many.insert(many.end(), junk.begin(), junk.end());
+    }
+    const QString path = QString::fromStdString(dir_.Write("many.wav", List("RIFF", "WAVE", {Chunk("LIST", many), Chunk("data", {1, 2})})));
+    auto frm = OpenShown(path);
+    const QModelIndex list = Node(frm->model(), {"RIFF(WAVE)", "LIST(many)"});
+    frm->tree->expand(frm->model()->index(0, 0));
+    frm->tree->expand(list);
+    frm->tree->setFocus();
+    Select(*frm, frm->model()->index(0, 0, list));
+    // "d" lies more than the bound below: one press does not reach it.
+    frm->tree->keyboardSearch("d");
+    QCOMPARE(SelectedText(*frm), QString("JUNK"));
+    Select(*frm, frm->model()->index(29000, 0, list));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    frm->tree->keyboardSearch("d");
+    QCOMPARE(SelectedText(*frm), QString("data"));
+    // Typed letters add up; the same letter again steps to the next match.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    Select(*frm, frm->model()->index(0, 0));
+    frm->tree->keyboardSearch("j");
+    QCOMPARE(SelectedText(*frm), QString("JUNK"));
+    QCOMPARE(frm->SelectedNode().row(), 0);
+    frm->tree->keyboardSearch("j");
+    QCOMPARE(frm->SelectedNode().row(), 1);
+  }
+};
+
+QTEST_MAIN(WorkTest)
+#include "work_test.moc"
