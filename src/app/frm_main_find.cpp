@@ -13,6 +13,7 @@
 #include "app/chunk_tree_model.h"
 #include "app/find_dialog.h"
 #include "app/frm_main.h"
+#include "riff/fourcc.h"
 #include "search/byte_search.h"
 #include "search/chunk_at.h"
 #include "search/go_to.h"

@@ -168,7 +168,7 @@ void TFrmMain::CopyDumpSelection(bool asText) {
     if (ask.exec() != QMessageBox::Yes) return;
   }
   try {
-    std::vector<uint8_t> bytes(size_t(length));
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
     const size_t got = hFile->ReadAt(dumpSelection.first(), bytes.data(), bytes.size());
     const std::string text = asText ? search::EscapedBytes(bytes.data(), got)
                                     : search::HexPairs(bytes.data(), got);

@@ -34,7 +34,7 @@ Bytes Wave() {
   Bytes data(40);
   for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i);
   return List("RIFF", "WAVE",
-              {Chunk("fmt ", Bytes(16, 0x11)), List("LIST", "INFO", {Chunk("ISFT", Raw("Tavrel\0\0"))}),
+              {Chunk("fmt ", Bytes(16, 0x11)), List("LIST", "INFO", {Chunk("ISFT", Bytes{'T', 'a', 'v', 'r', 'e', 'l', 0, 0})}),
                Chunk("data", data), Chunk("data", Raw("ABCD"))});
 }
 
@@ -81,6 +81,8 @@ class WorkTest : public QObject {
   void initTestCase() {
     ResetSettings();
     wave_ = QString::fromStdString(dir_.Write("take.wav", Wave()));
+    // Beside the files: ISFT described, under a name that no node text holds.
+    dir_.Write("info.rld", std::string("Info list\n\nISFT\tSoftware name\na\tText\n"));
   }
 
   void findByIdStepsForwardAndBackWithF3() {
@@ -111,7 +113,7 @@ class WorkTest : public QObject {
 
   void findByTextReachesDescriptionNames() {
     auto frm = OpenShown(wave_);
-    // "Software" is the shipped INFO description's name of ISFT, not in any node text.
+    // "Software" is the INFO description's name of ISFT, not in any node text.
     QVERIFY(frm->StartFind(FindKind::kText, "software", search::Direction::kForward));
     WaitForJob(*frm);
     QCOMPARE(SelectedText(*frm), QString("ISFT"));
@@ -220,7 +222,7 @@ class WorkTest : public QObject {
     QCOMPARE(frm->DumpSelectionFirst(), 72u);
     QCOMPARE(frm->DumpSelectionLength(), 40u);
     // Ctrl+C in the field list still copies its rows.
-    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)", "ISFT"}));
     QVERIFY(frm->chkView->isVisible());
     frm->chkView->setFocus();
     frm->chkView->selectRow(0);
@@ -261,27 +263,41 @@ class WorkTest : public QObject {
     frm->SelectDumpBytes(72 + 1, 2);
     QImage image(frm->hexView->size(), QImage::Format_RGB32);
     frm->hexView->render(&image);
+    if (qEnvironmentVariableIsSet("TAVREL_SAVE_IMAGES")) image.save("/tmp/selection.png");
     const QColor highlight = frm->hexView->palette().color(QPalette::Highlight);
-    const auto isHighlight = [&](QPoint p) { return QColor(image.pixel(p)) == highlight; };
-    const auto corner = [&](int index, bool character) {
-      // Near the cell's top-left corner, where no glyph reaches.
-      return CellOf(*frm, 0, index, character) - QPoint(frm->cell.charWidth / 2 - 1, frm->cell.lineHeight / 2 - 1);
+    // The share of a cell's pixels in the highlight colour: most of a selected cell, glyph
+    // ink aside; none of another.
+    const auto share = [&](int index, bool character) {
+      const QPoint c = CellOf(*frm, 0, index, character);
+      const QRect cellRect(c.x() - frm->cell.charWidth / 2, c.y() - frm->cell.lineHeight / 2,
+                           frm->cell.charWidth, frm->cell.lineHeight);
+      int hits = 0;
+      for (int x = cellRect.left(); x <= cellRect.right(); ++x)
+        for (int y = cellRect.top(); y <= cellRect.bottom(); ++y)
+          hits += QColor(image.pixel(x, y)) == highlight;
+      return double(hits) / (cellRect.width() * cellRect.height());
     };
-    QVERIFY(isHighlight(corner(1, false)));
-    QVERIFY(isHighlight(corner(2, false)));
-    QVERIFY(isHighlight(corner(1, true)));
-    QVERIFY(isHighlight(corner(2, true)));
-    QVERIFY(!isHighlight(corner(0, false)));
-    QVERIFY(!isHighlight(corner(3, false)));
-    QVERIFY(!isHighlight(corner(3, true)));
-    // The selected digits are drawn in the highlight's text colour.
-    const QColor text = frm->hexView->palette().color(QPalette::HighlightedText);
-    bool digitInk = false;
-    const QPoint c = CellOf(*frm, 0, 1);
-    for (int dx = -frm->cell.charWidth / 2; dx < frm->cell.charWidth * 3 / 2; ++dx)
-      for (int dy = -frm->cell.lineHeight / 2; dy < frm->cell.lineHeight / 2; ++dy)
-        digitInk |= QColor(image.pixel(c + QPoint(dx, dy))) == text;
-    QVERIFY(digitInk);
+    for (const int index : {1, 2}) {
+      QVERIFY(share(index, false) > 0.5);
+      QVERIFY(share(index, true) > 0.5);
+    }
+    for (const int index : {0, 3}) {
+      QCOMPARE(share(index, false), 0.0);
+      QCOMPARE(share(index, true), 0.0);
+    }
+    // The selected digits are drawn in the highlight's text colour (lighter than the
+    // highlight here), not in the dark text colour of the others.
+    const auto darkest = [&](int index) {
+      const QPoint c = CellOf(*frm, 0, index);
+      int least = 255;
+      for (int x = c.x() - frm->cell.charWidth / 2; x < c.x() + frm->cell.charWidth / 2; ++x)
+        for (int y = c.y() - frm->cell.lineHeight / 2; y < c.y() + frm->cell.lineHeight / 2; ++y)
+          least = std::min(least, QColor(image.pixel(x, y)).lightness());
+      return least;
+    };
+    QVERIFY(frm->hexView->palette().color(QPalette::HighlightedText).lightness() > highlight.lightness());
+    QVERIFY(darkest(1) >= highlight.lightness());
+    QVERIFY(darkest(0) < highlight.lightness());
   }
 
   void saveChunkDataWritesTheBytesAndRefusesTheShownFile() {
@@ -362,7 +378,7 @@ class WorkTest : public QObject {
     // Written again with one more chunk: the notice comes, and Reload shows the new tree
     // with the same chunk selected.
     const Bytes longer = List("RIFF", "WAVE",
-                              {Chunk("fmt ", Bytes(16, 0x11)), List("LIST", "INFO", {Chunk("ISFT", Raw("Tavrel\0\0"))}),
+                              {Chunk("fmt ", Bytes(16, 0x11)), List("LIST", "INFO", {Chunk("ISFT", Bytes{'T', 'a', 'v', 'r', 'e', 'l', 0, 0})}),
                                Chunk("data", Bytes(40)), Chunk("data", Raw("ABCD")), Chunk("JUNK", {})});
     dir_.Write("changing.wav", longer);
     QTRY_VERIFY_WITH_TIMEOUT(frm->pnlChanged->isVisible(), 5000);
