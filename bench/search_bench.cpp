@@ -68,8 +68,8 @@ void BM_FindBytes(benchmark::State& state) {
   const std::vector<uint8_t> pattern(text.begin(), text.end());
   for (auto _ : state) {
     search::Control control;
-    const auto found = search::FindBytes(*g->file, g->size, pattern, 0,
-                                         search::Direction::kForward, control);
+    const auto found =
+        search::FindBytes(*g->file, g->size, pattern, 0, search::Direction::kForward, control);
     benchmark::DoNotOptimize(found);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g->size));

@@ -367,8 +367,8 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == hexView && event->type() == QEvent::KeyPress &&
       DumpKey(static_cast<QKeyEvent*>(event)))
     return true;
-  if (watched == hexView && (event->type() == QEvent::MouseButtonPress ||
-                             event->type() == QEvent::MouseMove))
+  if (watched == hexView &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
     return DumpMouse(static_cast<QMouseEvent*>(event));
   if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);

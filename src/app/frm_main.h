@@ -6,16 +6,16 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/find_dialog.h"
 #include "app/recent_files.h"
 #include "descriptions/description_tables.h"
+#include "hexview/byte_selection.h"
 #include "hexview/glyph_cells.h"
 #include "hexview/hex_layout.h"
-#include "hexview/byte_selection.h"
 #include "riff/file_source.h"
 #include "search/export_writer.h"
 #include "search/search_control.h"

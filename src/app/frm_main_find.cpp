@@ -45,8 +45,7 @@ void TFrmMain::BuildFindControls() {
 }
 
 bool TFrmMain::StartJob(const QString& verb, uint64_t total,
-                        std::function<void(search::Control&)> work,
-                        std::function<void()> done) {
+                        std::function<void(search::Control&)> work, std::function<void()> done) {
   if (!job->Start(total, std::move(work), [this, done = std::move(done)] {
         progressTimer_->stop();
         escCancels_->setEnabled(false);
@@ -110,8 +109,8 @@ bool TFrmMain::StartFind(FindKind kind, const QString& text, search::Direction d
         });
   }
 
-  const auto pattern = kind == FindKind::kHexBytes ? search::ParseHexPattern(typed)
-                                                   : search::TextPattern(typed);
+  const auto pattern =
+      kind == FindKind::kHexBytes ? search::ParseHexPattern(typed) : search::TextPattern(typed);
   if (!pattern) {
     statusWork->setText("Type the bytes as pairs of hexadecimal digits, such as 52 49 46 46.");
     return false;

@@ -72,9 +72,12 @@ std::optional<uint64_t> TFrmMain::DumpByteAt(const QPoint& point) const {
   std::optional<int32_t> index = hexview::ByteAtColumn(layout.cols, column);
   if (!index) {
     // Left of the bytes: the line's first; right of them: its last.
-    if (column < 10) index = 0;
-    else if (column >= hexview::LineLength(layout.cols) - layout.cols) index = layout.cols - 1;
-    else return std::nullopt;  // between two triples
+    if (column < 10)
+      index = 0;
+    else if (column >= hexview::LineLength(layout.cols) - layout.cols)
+      index = layout.cols - 1;
+    else
+      return std::nullopt;  // between two triples
   }
   const int64_t line = int64_t(layout.firstLine) + row;
   if (line < 0) return dumpSelection.begin();
@@ -100,19 +103,37 @@ bool TFrmMain::DumpKey(QKeyEvent* key) {
   const int64_t cols = layout.cols, page = cols * std::max(layout.rows, 1);
   int64_t delta = 0;
   switch (key->key()) {
-    case Qt::Key_Left: delta = -1; break;
-    case Qt::Key_Right: delta = 1; break;
-    case Qt::Key_Up: delta = -cols; break;
-    case Qt::Key_Down: delta = cols; break;
-    case Qt::Key_PageUp: delta = -page; break;
-    case Qt::Key_PageDown: delta = page; break;
-    case Qt::Key_Home: delta = key->modifiers() & Qt::ControlModifier ? INT64_MIN
-                       : -int64_t((dumpSelection.cursor() - dumpSelection.begin()) % uint64_t(cols));
+    case Qt::Key_Left:
+      delta = -1;
       break;
-    case Qt::Key_End: delta = key->modifiers() & Qt::ControlModifier ? INT64_MAX
-                      : cols - 1 - int64_t((dumpSelection.cursor() - dumpSelection.begin()) % uint64_t(cols));
+    case Qt::Key_Right:
+      delta = 1;
       break;
-    default: return false;
+    case Qt::Key_Up:
+      delta = -cols;
+      break;
+    case Qt::Key_Down:
+      delta = cols;
+      break;
+    case Qt::Key_PageUp:
+      delta = -page;
+      break;
+    case Qt::Key_PageDown:
+      delta = page;
+      break;
+    case Qt::Key_Home:
+      delta = key->modifiers() & Qt::ControlModifier
+                  ? INT64_MIN
+                  : -int64_t((dumpSelection.cursor() - dumpSelection.begin()) % uint64_t(cols));
+      break;
+    case Qt::Key_End:
+      delta = key->modifiers() & Qt::ControlModifier
+                  ? INT64_MAX
+                  : cols - 1 -
+                        int64_t((dumpSelection.cursor() - dumpSelection.begin()) % uint64_t(cols));
+      break;
+    default:
+      return false;
   }
   if (!dumpSelection.active()) {
     dumpSelection.Place(dumpSelection.begin(), false);
@@ -170,8 +191,8 @@ void TFrmMain::CopyDumpSelection(bool asText) {
   try {
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     const size_t got = hFile->ReadAt(dumpSelection.first(), bytes.data(), bytes.size());
-    const std::string text = asText ? search::EscapedBytes(bytes.data(), got)
-                                    : search::HexPairs(bytes.data(), got);
+    const std::string text =
+        asText ? search::EscapedBytes(bytes.data(), got) : search::HexPairs(bytes.data(), got);
     QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
     statusWork->setText(QString("Copied %1 bytes.").arg(got));
   } catch (const std::bad_alloc&) {

@@ -65,7 +65,8 @@ void TFrmMain::ReadWorkSettings(const RegKey& key) {
     const auto path = key.ReadString(settings::RecentFileKey(i).c_str(), kMaxPathLength);
     if (path) recentFiles.Add(*path);
   }
-  if (const auto dir = key.ReadString(kOpenDir, kMaxPathLength)) openDir = QString::fromStdString(*dir);
+  if (const auto dir = key.ReadString(kOpenDir, kMaxPathLength))
+    openDir = QString::fromStdString(*dir);
   if (const auto width = key.ReadInt(kTreeWidth); width && *width > 0) {
     const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
     splitter->setSizes({*width, std::max(total - *width, 1)});
@@ -76,7 +77,8 @@ void TFrmMain::ReadWorkSettings(const RegKey& key) {
 void TFrmMain::WriteWorkSettings(RegKey& key) {
   const auto& paths = recentFiles.paths();
   for (size_t i = 0; i < settings::kMaxRecentFiles; ++i)
-    key.WriteString(settings::RecentFileKey(i).c_str(), i < paths.size() ? paths[i] : std::string());
+    key.WriteString(settings::RecentFileKey(i).c_str(),
+                    i < paths.size() ? paths[i] : std::string());
   key.WriteString(kOpenDir, openDir.toStdString());
   key.WriteInt(kTreeWidth, splitter->sizes().value(0));
 }
@@ -143,7 +145,8 @@ void TFrmMain::itmReloadClick() {
   // The chunk that was shown is shown again when the new walk still has one there.
   const QModelIndex selected = SelectedNode();
   const bool hadNode = selected.isValid();
-  const uint64_t offset = hadNode ? model_->tree().node(ChunkTreeModel::NodeOf(selected)).offset : 0;
+  const uint64_t offset =
+      hadNode ? model_->tree().node(ChunkTreeModel::NodeOf(selected)).offset : 0;
   const QString path = shownPath;
   OpenFile(path);
   if (!hadNode || !hFile) return;

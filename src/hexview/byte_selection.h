@@ -27,8 +27,12 @@ class ByteSelection final {
   bool active() const { return active_; }
   uint64_t cursor() const { return cursor_; }
   uint64_t first() const { return anchor_ < cursor_ ? anchor_ : cursor_; }
-  uint64_t length() const { return active_ ? (anchor_ < cursor_ ? cursor_ - anchor_ : anchor_ - cursor_) + 1 : 0; }
-  bool Holds(uint64_t offset) const { return active_ && offset >= first() && offset - first() < length(); }
+  uint64_t length() const {
+    return active_ ? (anchor_ < cursor_ ? cursor_ - anchor_ : anchor_ - cursor_) + 1 : 0;
+  }
+  bool Holds(uint64_t offset) const {
+    return active_ && offset >= first() && offset - first() < length();
+  }
   uint64_t begin() const { return begin_; }
   uint64_t end() const { return end_; }
 

@@ -31,7 +31,8 @@ class Scanner {
       const size_t got = Read(at, starts);
       if (got == kStop) return std::nullopt;
       const uint8_t* hit = Find(buffer_.data(), got);
-      if (hit && uint64_t(hit - buffer_.data()) < starts) return at + uint64_t(hit - buffer_.data());
+      if (hit && uint64_t(hit - buffer_.data()) < starts)
+        return at + uint64_t(hit - buffer_.data());
       if (got < starts + pattern_.size() - 1) return std::nullopt;  // the file ended early
     }
     return std::nullopt;
@@ -115,8 +116,9 @@ std::optional<std::vector<uint8_t>> TextPattern(std::string_view text) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-BytesFound FindBytes(riff::ByteSource& source, uint64_t fileSize, const std::vector<uint8_t>& pattern,
-                     uint64_t from, Direction direction, Control& control, size_t blockSize) {
+BytesFound FindBytes(riff::ByteSource& source, uint64_t fileSize,
+                     const std::vector<uint8_t>& pattern, uint64_t from, Direction direction,
+                     Control& control, size_t blockSize) {
   if (pattern.empty() || pattern.size() > fileSize || blockSize == 0) return {};
   // Starts past this one leave too few bytes for the pattern.
   const uint64_t lastStart = fileSize - pattern.size();

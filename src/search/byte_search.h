@@ -28,8 +28,8 @@ inline constexpr size_t kSearchBlock = size_t(4) << 20;
 // Looks at every start position in [0, fileSize) once: from `from` on to the end, then
 // from 0 up to `from` (going backward: from `from` down to 0, then from the end down).
 // Adds the bytes read to control.done. A read that comes short ends the search there.
-BytesFound FindBytes(riff::ByteSource& source, uint64_t fileSize, const std::vector<uint8_t>& pattern,
-                     uint64_t from, Direction direction, Control& control,
-                     size_t blockSize = kSearchBlock);
+BytesFound FindBytes(riff::ByteSource& source, uint64_t fileSize,
+                     const std::vector<uint8_t>& pattern, uint64_t from, Direction direction,
+                     Control& control, size_t blockSize = kSearchBlock);
 
 }  // namespace search

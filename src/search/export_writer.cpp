@@ -50,7 +50,8 @@ class TempFile final {
  public:
   explicit TempFile(const std::string& target) {
     const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     path_ = dir + "." + base + ".XXXXXX";
     fd_ = ::mkostemp(path_.data(), O_CLOEXEC);

@@ -40,7 +40,7 @@ inline constexpr size_t kExportBlock = size_t(1) << 20;
 // Writes `length` bytes from `from` of `source` to `target`. control.done counts the
 // bytes written; control.cancel stops the export between blocks.
 ExportOutcome ExportBytes(riff::ByteSource& source, uint64_t from, uint64_t length,
-                          const std::string& target, const FileIdentity& shown,
-                          Control& control, size_t blockSize = kExportBlock);
+                          const std::string& target, const FileIdentity& shown, Control& control,
+                          size_t blockSize = kExportBlock);
 
 }  // namespace search

@@ -97,13 +97,11 @@ std::optional<NodeQuery> TextQuery(std::string_view typed) {
 }
 
 NodeFound FindNode(const riff::ChunkTree& tree, const descriptions::DescriptionTables* defs,
-                   const NodeQuery& query, int32_t start, Direction direction,
-                   Control& control) {
+                   const NodeQuery& query, int32_t start, Direction direction, Control& control) {
   const int64_t count = int64_t(tree.size());
   if (count == 0) return {};
-  const NameHits names = query.kind == NodeQuery::Kind::kText
-                             ? NamesHolding(defs, query.needle)
-                             : NameHits{};
+  const NameHits names =
+      query.kind == NodeQuery::Kind::kText ? NamesHolding(defs, query.needle) : NameHits{};
   const auto matches = [&](int32_t index) {
     if (tree.IsError(index)) return false;
     const riff::ChunkNode& n = tree.node(index);

@@ -37,7 +37,6 @@ struct NodeFound {
 // `start` itself last (start -1: from the first node, or the last going backward). The
 // "Error" node never matches. `defs` may be null. Adds one to control.done per node.
 NodeFound FindNode(const riff::ChunkTree& tree, const descriptions::DescriptionTables* defs,
-                   const NodeQuery& query, int32_t start, Direction direction,
-                   Control& control);
+                   const NodeQuery& query, int32_t start, Direction direction, Control& control);
 
 }  // namespace search

@@ -34,7 +34,8 @@ Bytes Wave() {
   Bytes data(40);
   for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i);
   return List("RIFF", "WAVE",
-              {Chunk("fmt ", Bytes(16, 0x11)), List("LIST", "INFO", {Chunk("ISFT", Bytes{'T', 'a', 'v', 'r', 'e', 'l', 0, 0})}),
+              {Chunk("fmt ", Bytes(16, 0x11)),
+               List("LIST", "INFO", {Chunk("ISFT", Bytes{'T', 'a', 'v', 'r', 'e', 'l', 0, 0})}),
                Chunk("data", data), Chunk("data", Raw("ABCD"))});
 }
 
@@ -146,12 +147,14 @@ class WorkTest : public QObject {
     const std::string big = dir_.dir() + "big.wav";
     {
       std::ofstream out(big, std::ios::binary);
-      const Bytes head = Cat({Raw("RIFF"), Le32(0xFFFFFFF0u), Raw("WAVE"), Raw("data"), Le32(0xFFFFFFE4u)});
+      const Bytes head =
+          Cat({Raw("RIFF"), Le32(0xFFFFFFF0u), Raw("WAVE"), Raw("data"), Le32(0xFFFFFFE4u)});
       out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
     }
     std::filesystem::resize_file(big, uint64_t(6) << 30);
     auto frm = OpenShown(QString::fromStdString(big));
-    QVERIFY(frm->StartFind(FindKind::kTextBytes, "not in a sparse file", search::Direction::kForward));
+    QVERIFY(
+        frm->StartFind(FindKind::kTextBytes, "not in a sparse file", search::Direction::kForward));
     QTest::qWait(50);
     QVERIFY(frm->job->running());
     QVERIFY(frm->statusWork->text().startsWith("Searching"));
@@ -172,19 +175,23 @@ class WorkTest : public QObject {
     QCOMPARE(SelectedText(*frm), QString("ISFT"));
     QCOMPARE(frm->DumpSelectionLength(), 0u);
     const SeenBox outside = CatchBox([&] { QVERIFY(!frm->GoToOffset(124)); });
-    QCOMPARE(outside.text, QString("Offset 124 (0x7C) is outside the file, which is 124 bytes long."));
+    QCOMPARE(outside.text,
+             QString("Offset 124 (0x7C) is outside the file, which is 124 bytes long."));
     QCOMPARE(SelectedText(*frm), QString("ISFT"));
   }
 
   void goToScrollsALongDumpToTheByte() {
-    const QString path = QString::fromStdString(dir_.Write("long.wav", List("RIFF", "WAVE", {Chunk("data", Bytes(100000, 7))})));
+    const QString path = QString::fromStdString(
+        dir_.Write("long.wav", List("RIFF", "WAVE", {Chunk("data", Bytes(100000, 7))})));
     auto frm = OpenShown(path);
     QVERIFY(frm->GoToOffset(20 + 90000));
     const uint64_t line = 90000 / uint64_t(frm->layout.cols);
-    QVERIFY(frm->layout.firstLine <= line && line < frm->layout.firstLine + uint64_t(frm->layout.rows));
+    QVERIFY(frm->layout.firstLine <= line &&
+            line < frm->layout.firstLine + uint64_t(frm->layout.rows));
     frm->hexView->paintedLines.clear();
     frm->hexView->repaint();
-    QVERIFY(frm->hexView->paintedLines.join('\n').contains(QString("%1").arg(90000 - 90000 % frm->layout.cols, 8, 16, QChar('0')).toUpper()));
+    QVERIFY(frm->hexView->paintedLines.join('\n').contains(
+        QString("%1").arg(90000 - 90000 % frm->layout.cols, 8, 16, QChar('0')).toUpper()));
   }
 
   void mouseAndKeysSelectBytesAndCopy() {
@@ -207,8 +214,9 @@ class WorkTest : public QObject {
     QCOMPARE(frm->DumpSelectionLength(), uint64_t(5 + cols));
     // A drag from byte 1 to byte 3.
     QTest::mousePress(frm->hexView, Qt::LeftButton, {}, CellOf(*frm, 0, 1));
-    QMouseEvent move(QEvent::MouseMove, CellOf(*frm, 0, 3), frm->hexView->mapToGlobal(CellOf(*frm, 0, 3)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, CellOf(*frm, 0, 3),
+                     frm->hexView->mapToGlobal(CellOf(*frm, 0, 3)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(frm->hexView, &move);
     QTest::mouseRelease(frm->hexView, Qt::LeftButton, {}, CellOf(*frm, 0, 3));
     QCOMPARE(frm->DumpSelectionFirst(), 73u);
@@ -295,7 +303,8 @@ class WorkTest : public QObject {
           least = std::min(least, QColor(image.pixel(x, y)).lightness());
       return least;
     };
-    QVERIFY(frm->hexView->palette().color(QPalette::HighlightedText).lightness() > highlight.lightness());
+    QVERIFY(frm->hexView->palette().color(QPalette::HighlightedText).lightness() >
+            highlight.lightness());
     QVERIFY(darkest(1) >= highlight.lightness());
     QVERIFY(darkest(0) < highlight.lightness());
   }
@@ -317,9 +326,11 @@ class WorkTest : public QObject {
     for (const auto& c : cases) {
       QVERIFY(frm->SaveChunkData(QString::fromStdString(out), c.what));
       WaitForJob(*frm);
-      QCOMPARE(Slurp(out), std::string(file.begin() + long(c.from), file.begin() + long(c.from + c.length)));
+      QCOMPARE(Slurp(out),
+               std::string(file.begin() + long(c.from), file.begin() + long(c.from + c.length)));
     }
-    const SeenBox refused = CatchBox([&] { QVERIFY(!frm->SaveChunkData(wave_, TFrmMain::SaveWhat::kChunkData)); });
+    const SeenBox refused =
+        CatchBox([&] { QVERIFY(!frm->SaveChunkData(wave_, TFrmMain::SaveWhat::kChunkData)); });
     QCOMPARE(refused.title, QString("Error"));
     QVERIFY(refused.text.startsWith("The file that is shown cannot be written to."));
     QCOMPARE(Slurp(wave_.toStdString()), std::string(file.begin(), file.end()));
@@ -358,8 +369,10 @@ class WorkTest : public QObject {
     });
     frm->itmOpenClick();
     QCOMPARE(shownDir, QFileInfo(first).absolutePath());
-    QCOMPARE(filters, QStringList({"RIFF files (*.wav *.avi *.webp *.ani *.sf2 *.sf3 *.dls *.rmi *.pal *.rf64)",
-                                   "All files (*)"}));
+    QCOMPARE(
+        filters,
+        QStringList({"RIFF files (*.wav *.avi *.webp *.ani *.sf2 *.sf3 *.dls *.rmi *.pal *.rf64)",
+                     "All files (*)"}));
     // Choosing one opens it; a file gone since is dropped from the list.
     items[1]->trigger();
     QCOMPARE(frm->statusText->text(), first);
@@ -377,9 +390,11 @@ class WorkTest : public QObject {
     QVERIFY(!frm->pnlChanged->isVisible());
     // Written again with one more chunk: the notice comes, and Reload shows the new tree
     // with the same chunk selected.
-    const Bytes longer = List("RIFF", "WAVE",
-                              {Chunk("fmt ", Bytes(16, 0x11)), List("LIST", "INFO", {Chunk("ISFT", Bytes{'T', 'a', 'v', 'r', 'e', 'l', 0, 0})}),
-                               Chunk("data", Bytes(40)), Chunk("data", Raw("ABCD")), Chunk("JUNK", {})});
+    const Bytes longer =
+        List("RIFF", "WAVE",
+             {Chunk("fmt ", Bytes(16, 0x11)),
+              List("LIST", "INFO", {Chunk("ISFT", Bytes{'T', 'a', 'v', 'r', 'e', 'l', 0, 0})}),
+              Chunk("data", Bytes(40)), Chunk("data", Raw("ABCD")), Chunk("JUNK", {})});
     dir_.Write("changing.wav", longer);
     QTRY_VERIFY_WITH_TIMEOUT(frm->pnlChanged->isVisible(), 5000);
     QTest::mouseClick(frm->btnReload, Qt::LeftButton);
@@ -400,7 +415,8 @@ class WorkTest : public QObject {
       const Bytes junk = Chunk("JUNK", {});
       many.insert(many.end(), junk.begin(), junk.end());
     }
-    const QString path = QString::fromStdString(dir_.Write("many.wav", List("RIFF", "WAVE", {Chunk("LIST", many), Chunk("data", {1, 2})})));
+    const QString path = QString::fromStdString(
+        dir_.Write("many.wav", List("RIFF", "WAVE", {Chunk("LIST", many), Chunk("data", {1, 2})})));
     auto frm = OpenShown(path);
     const QModelIndex list = Node(frm->model(), {"RIFF(WAVE)", "LIST(many)"});
     frm->tree->expand(frm->model()->index(0, 0));

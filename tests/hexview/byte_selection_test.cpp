@@ -20,14 +20,15 @@ TEST(ByteSelection, KeysAndClicksStayInsideTheData) {
       {"a click selects one byte", [](ByteSelection& s) { s.Place(110, false); }, 110, 1, 110},
       {"Shift+click extends from the anchor",
        [](ByteSelection& s) { s.Place(110, false), s.Place(120, true); }, 110, 11, 120},
-      {"extending backward",
-       [](ByteSelection& s) { s.Place(110, false), s.Place(105, true); }, 105, 6, 105},
-      {"a click past the data takes its last byte",
-       [](ByteSelection& s) { s.Place(500, false); }, 139, 1, 139},
-      {"a click before the data takes its first",
-       [](ByteSelection& s) { s.Place(3, false); }, 100, 1, 100},
-      {"Shift+right twice", [](ByteSelection& s) { s.Place(110, false), s.Move(1, true), s.Move(1, true); },
-       110, 3, 112},
+      {"extending backward", [](ByteSelection& s) { s.Place(110, false), s.Place(105, true); }, 105,
+       6, 105},
+      {"a click past the data takes its last byte", [](ByteSelection& s) { s.Place(500, false); },
+       139, 1, 139},
+      {"a click before the data takes its first", [](ByteSelection& s) { s.Place(3, false); }, 100,
+       1, 100},
+      {"Shift+right twice",
+       [](ByteSelection& s) { s.Place(110, false), s.Move(1, true), s.Move(1, true); }, 110, 3,
+       112},
       {"an arrow without Shift moves the one byte",
        [](ByteSelection& s) { s.Place(110, false), s.Move(16, true), s.Move(-1, false); }, 125, 1,
        125},
@@ -35,10 +36,10 @@ TEST(ByteSelection, KeysAndClicksStayInsideTheData) {
        [](ByteSelection& s) { s.Place(104, false), s.Move(-16, true); }, 100, 5, 100},
       {"a page down at the end stops at the last byte",
        [](ByteSelection& s) { s.Place(130, false), s.Move(INT64_MAX, true); }, 130, 10, 139},
-      {"the most negative step", [](ByteSelection& s) { s.Place(130, false), s.Move(INT64_MIN, false); },
-       100, 1, 100},
-      {"Ctrl+A selects the whole data", [](ByteSelection& s) { s.Place(120, false), s.SelectAll(); },
-       100, 40, 139},
+      {"the most negative step",
+       [](ByteSelection& s) { s.Place(130, false), s.Move(INT64_MIN, false); }, 100, 1, 100},
+      {"Ctrl+A selects the whole data",
+       [](ByteSelection& s) { s.Place(120, false), s.SelectAll(); }, 100, 40, 139},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,9 +66,10 @@ TEST(ByteAtColumn, DigitsAndCharactersOfEachByte) {
     int32_t column;
     std::optional<int32_t> byte;
   } cases[] = {
-      {0, std::nullopt},  {9, std::nullopt}, {10, 0},  {11, 0},
-      {12, std::nullopt}, {13, 1},           {20, 3},  {21, std::nullopt},
-      {22, 0},            {25, 3},           {26, std::nullopt}, {-1, std::nullopt},
+      {0, std::nullopt}, {9, std::nullopt},  {10, 0},
+      {11, 0},           {12, std::nullopt}, {13, 1},
+      {20, 3},           {21, std::nullopt}, {22, 0},
+      {25, 3},           {26, std::nullopt}, {-1, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column);
@@ -89,7 +91,8 @@ TEST(SelectedOnLine, TheSelectedBytesOfEachLine) {
     int32_t count;
     int32_t first, last;  // last < first: none
   } cases[] = {
-      {0, 16, 0, -1}, {16, 16, 4, 15}, {32, 16, 0, 5}, {48, 16, 0, -1}, {32, 4, 0, 3}, {38, 2, 0, -1},
+      {0, 16, 0, -1},  {16, 16, 4, 15}, {32, 16, 0, 5},
+      {48, 16, 0, -1}, {32, 4, 0, 3},   {38, 2, 0, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lineStart);

@@ -16,9 +16,9 @@ TEST(ParseHexPattern, PairsWithOrWithoutSeparators) {
       {"52494646", Bytes{0x52, 0x49, 0x46, 0x46}},
       {"ff-0a,0B", Bytes{0xFF, 0x0A, 0x0B}},
       {"\t00 ", Bytes{0x00}},
-      {"5", std::nullopt},         // half a byte
-      {"5 2", std::nullopt},       // digits of one byte split
-      {"0x52", std::nullopt},      // no prefixes
+      {"5", std::nullopt},     // half a byte
+      {"5 2", std::nullopt},   // digits of one byte split
+      {"0x52", std::nullopt},  // no prefixes
       {"zz", std::nullopt},
       {"", std::nullopt},
       {"  ", std::nullopt},
@@ -67,8 +67,7 @@ TEST(FindBytes, EveryStartOnceAcrossBlocksAndAroundTheEnd) {
       const std::string text = c.pattern;
       const auto found = search::FindBytes(source, file.size(), Bytes(text.begin(), text.end()),
                                            c.from, c.direction, control, block);
-      EXPECT_EQ(found.outcome,
-                c.found ? search::Outcome::kFound : search::Outcome::kNotFound);
+      EXPECT_EQ(found.outcome, c.found ? search::Outcome::kFound : search::Outcome::kNotFound);
       if (c.found) {
         EXPECT_EQ(found.offset, *c.found);
       }

@@ -37,7 +37,8 @@ TEST(ByteText, CursorValuesLittleEndian) {
       {"nothing at the cursor", {}, ""},
       {"one byte", {0xFF}, "u8 255  s8 -1  text \".\""},
       {"two bytes", {0x34, 0x12}, "u8 52  s8 52  u16 4660  s16 4660  text \"4.\""},
-      {"RIFF", {'R', 'I', 'F', 'F'},
+      {"RIFF",
+       {'R', 'I', 'F', 'F'},
        "u8 82  s8 82  u16 18770  s16 18770  u32 1179011410  s32 1179011410  f32 12690.33"
        "  text \"RIFF\""},
       {"all ones",
@@ -48,7 +49,8 @@ TEST(ByteText, CursorValuesLittleEndian) {
        {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0xF0, 0x3F},
        "u8 0  s8 0  u16 0  s16 0  u32 1065353216  s32 1065353216  u64 4607182419865370624"
        "  f32 1  f64 1.000000236555934  text \"...?\""},
-      {"infinity", {0x00, 0x00, 0x80, 0xFF},
+      {"infinity",
+       {0x00, 0x00, 0x80, 0xFF},
        "u8 0  s8 0  u16 0  s16 0  u32 4286578688  s32 -8388608  f32 -Inf  text \"....\""},
   };
   for (const auto& c : cases) {

@@ -14,11 +14,11 @@ using namespace testing_support;
 
 // RIFF(AVI )0 { LIST(hdrl)1 { avih2 }, LIST(movi)3 { 00dc4, 01wb5, 00dc6 }, idx17 }
 riff::ChunkTree AviTree() {
-  const Bytes file = List(
-      "RIFF", "AVI ",
-      {List("LIST", "hdrl", {Chunk("avih", {0, 0})}),
-       List("LIST", "movi", {Chunk("00dc", {1}), Chunk("01wb", {2}), Chunk("00dc", {3})}),
-       Chunk("idx1", {})});
+  const Bytes file =
+      List("RIFF", "AVI ",
+           {List("LIST", "hdrl", {Chunk("avih", {0, 0})}),
+            List("LIST", "movi", {Chunk("00dc", {1}), Chunk("01wb", {2}), Chunk("00dc", {3})}),
+            Chunk("idx1", {})});
   riff::MemorySource source(file);
   riff::ChunkTree tree;
   riff::ParseChunks(source, 0, int64_t(file.size()), tree);
@@ -71,10 +71,8 @@ TEST(FindNode, ByTextInNodeTextsAndDescriptionNames) {
     const char* text;
     int32_t found;
   } cases[] = {
-      {"part of an id, any case", "DC", 4},
-      {"part of the bracketed list type", "(movi", 3},
-      {"a chunk's description name", "audio", 5},
-      {"a list's description name", "movie data", 3},
+      {"part of an id, any case", "DC", 4},       {"part of the bracketed list type", "(movi", 3},
+      {"a chunk's description name", "audio", 5}, {"a list's description name", "movie data", 3},
       {"in no text and no name", "zzz", -1},
   };
   for (const auto& c : cases) {
