@@ -11,6 +11,8 @@
 #include "app/background_job.h"
 #include "app/chunk_tree_model.h"
 #include "app/frm_main.h"
+#include "hexview/hex_view.h"
+#include "inspector/document.h"
 #include "riff/fourcc.h"
 #include "search/export_writer.h"
 
@@ -34,8 +36,8 @@ void TFrmMain::BuildSaveDialog() {
 
 void TFrmMain::itmSaveClick() {
   const QModelIndex node = SelectedNode();
-  if (!hFile || !node.isValid() || job->running()) return;
-  const bool selection = DumpSelectionLength() > 0;
+  if (!document() || !node.isValid() || job->running()) return;
+  const bool selection = !hexView->isHidden() && hexView->selection().active();
   chkSaveSelection->setEnabled(selection);
   chkSaveSelection->setChecked(selection);
   if (!openDir.isEmpty()) dlgSave->setDirectory(openDir);
@@ -48,33 +50,35 @@ void TFrmMain::itmSaveClick() {
 
 bool TFrmMain::SaveChunkData(const QString& path, SaveWhat what) {
   const QModelIndex node = SelectedNode();
-  if (!hFile || !node.isValid() || job->running()) return false;
+  const std::shared_ptr<const inspector::Document> shown = document();
+  if (!shown || !node.isValid() || job->running()) return false;
+  const auto* file = dynamic_cast<const riff::FileSource*>(&shown->file());
+  if (!file) return false;
   uint64_t from = 0, length = 0;
   if (what == SaveWhat::kSelection) {
-    from = DumpSelectionFirst();
-    length = DumpSelectionLength();
-    if (length == 0) return false;
+    if (hexView->isHidden() || !hexView->selection().active()) return false;
+    from = hexView->selection().first();
+    length = hexView->selection().length();
   } else {
     const riff::ChunkNode& chunk = model_->tree().node(ChunkTreeModel::NodeOf(node));
     from = chunk.offset + (what == SaveWhat::kChunkWithHeader ? 0 : riff::kHeaderSize);
     length = uint64_t(chunk.size) + (what == SaveWhat::kChunkWithHeader ? riff::kHeaderSize : 0);
   }
-  const search::FileIdentity shown = search::IdentityOfDescriptor(hFile->descriptor());
+  const search::FileIdentity identity = search::IdentityOfDescriptor(file->descriptor());
   const std::string target = QFile::encodeName(path).toStdString();
   if (const search::FileIdentity there = search::IdentityOfPath(target);
-      there.known && shown.known && there.device == shown.device && there.inode == shown.inode) {
+      there.known && identity.known && there.device == identity.device &&
+      there.inode == identity.inode) {
     ShowError(search::ExportOutcomeText(search::ExportOutcome::kShownFile));
     return false;
   }
   auto outcome = std::make_shared<search::ExportOutcome>(search::ExportOutcome::kWritten);
-  riff::ByteSource* file = hFile.get();
   return StartJob(
       "Saving", length,
-      [file, from, length, target, shown, outcome](search::Control& c) {
-        *outcome = search::ExportBytes(*file, from, length, target, shown, c);
+      [shown, from, length, target, identity, outcome](search::Control& c) {
+        *outcome = search::ExportBytes(shown->file(), from, length, target, identity, c);
       },
       [this, outcome, path, length] {
-        lastSaveOutcome = *outcome;
         if (*outcome == search::ExportOutcome::kWritten) {
           statusWork->setText(QString("Saved %1 bytes to %2.").arg(length).arg(path));
         } else if (*outcome == search::ExportOutcome::kCancelled) {

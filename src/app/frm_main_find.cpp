@@ -13,6 +13,8 @@
 #include "app/chunk_tree_model.h"
 #include "app/find_dialog.h"
 #include "app/frm_main.h"
+#include "hexview/hex_view.h"
+#include "inspector/document.h"
 #include "riff/fourcc.h"
 #include "search/byte_search.h"
 #include "search/chunk_at.h"
@@ -20,6 +22,11 @@
 #include "search/node_search.h"
 
 namespace {
+
+uint64_t FileSize(const inspector::Document& document) {
+  const auto* file = dynamic_cast<const riff::FileSource*>(&document.file());
+  return file ? file->Size() : 0;
+}
 
 QString OffsetText(uint64_t offset) {
   return QString("%1 (0x%2)").arg(offset).arg(offset, 0, 16).toUpper().replace("0X", "0x");
@@ -59,8 +66,12 @@ bool TFrmMain::StartJob(const QString& verb, uint64_t total,
   return true;
 }
 
+bool TFrmMain::Busy() const {
+  return job->running();
+}
+
 void TFrmMain::itmFindClick() {
-  if (!hFile) return;
+  if (!document()) return;
   dlgFind->Set(lastFind_.kind, lastFind_.text);
   if (dlgFind->exec() != QDialog::Accepted || dlgFind->text().isEmpty()) return;
   StartFind(dlgFind->kind(), dlgFind->text(), search::Direction::kForward);
@@ -77,10 +88,10 @@ void TFrmMain::itmFindPrevClick() {
 }
 
 bool TFrmMain::StartFind(FindKind kind, const QString& text, search::Direction direction) {
-  if (!hFile || job->running()) return false;
+  const std::shared_ptr<const inspector::Document> shown = document();
+  if (!shown || job->running()) return false;
   lastFind_ = {kind, text};
   const std::string typed = text.toStdString();
-  const riff::ChunkTree& store = model_->tree();
 
   if (kind == FindKind::kId || kind == FindKind::kText) {
     const auto query = kind == FindKind::kId ? search::IdQuery(typed) : search::TextQuery(typed);
@@ -92,10 +103,11 @@ bool TFrmMain::StartFind(FindKind kind, const QString& text, search::Direction d
     const QModelIndex selected = SelectedNode();
     const int32_t start = selected.isValid() ? ChunkTreeModel::NodeOf(selected) : -1;
     auto found = std::make_shared<search::NodeFound>();
+    // The search holds the document: it outlives a file closed meanwhile.
     return StartJob(
-        "Searching", store.size(),
-        [&store, defs = &defs, query = *query, start, direction, found](search::Control& c) {
-          *found = search::FindNode(store, defs, query, start, direction, c);
+        "Searching", shown->tree().size(),
+        [shown, query = *query, start, direction, found](search::Control& c) {
+          *found = search::FindNode(shown->tree(), &shown->tables(), query, start, direction, c);
         },
         [this, found, text] {
           if (found->outcome == search::Outcome::kCancelled) {
@@ -115,23 +127,24 @@ bool TFrmMain::StartFind(FindKind kind, const QString& text, search::Direction d
     statusWork->setText("Type the bytes as pairs of hexadecimal digits, such as 52 49 46 46.");
     return false;
   }
-  const uint64_t size = hFile->Size();
+  const uint64_t size = FileSize(*shown);
   if (size == 0) return false;
-  // From the byte after the last match (or before it, going back); else from the shown
-  // chunk's data, or the file's start.
+  // From the byte after the dump's cursor (or before it, going back); else from the
+  // shown chunk's data, or the file's start.
   uint64_t from = 0;
-  if (const auto at = DumpCursor()) {
-    from = direction == search::Direction::kForward ? (*at + 1) % size : (*at + size - 1) % size;
-  } else if (SelectedNode().isValid()) {
-    from = std::min<uint64_t>(chunkPos + 8, size - 1);
+  const hexview::ByteSelection& selection = hexView->selection();
+  if (!hexView->isHidden() && selection.active()) {
+    const uint64_t at = selection.first();
+    from = direction == search::Direction::kForward ? (at + 1) % size : (at + size - 1) % size;
+  } else if (const QModelIndex node = SelectedNode(); node.isValid()) {
+    from = std::min<uint64_t>(node.data(Qt::UserRole).toULongLong() + riff::kHeaderSize, size - 1);
   }
   auto found = std::make_shared<search::BytesFound>();
-  riff::ByteSource* file = hFile.get();
   const uint64_t length = pattern->size();
   return StartJob(
       "Searching", size,
-      [file, size, pattern = *pattern, from, direction, found](search::Control& c) {
-        *found = search::FindBytes(*file, size, pattern, from, direction, c);
+      [shown, size, pattern = *pattern, from, direction, found](search::Control& c) {
+        *found = search::FindBytes(shown->file(), size, pattern, from, direction, c);
       },
       [this, found, text, length] {
         if (found->outcome == search::Outcome::kCancelled) {
@@ -153,13 +166,13 @@ void TFrmMain::ShowBytes(uint64_t offset, uint64_t length) {
   if (chkView->isVisible() && !itmHex->isChecked() &&
       !riff::IsContainer(model_->tree().node(node).id)) {
     itmHex->setChecked(true);
-    treeChange(SelectedNode());
+    ShowNode(SelectedNode());
   }
   SelectDumpBytes(offset, length);
 }
 
 void TFrmMain::itmGoToClick() {
-  if (!hFile) return;
+  if (!document()) return;
   bool ok = false;
   const QString typed = QInputDialog::getText(
       this, "Go to Offset", "File offset (decimal, or hexadecimal after 0x):", QLineEdit::Normal,
@@ -175,8 +188,9 @@ void TFrmMain::itmGoToClick() {
 }
 
 bool TFrmMain::GoToOffset(uint64_t offset) {
-  if (!hFile) return false;
-  const uint64_t size = hFile->Size();
+  const std::shared_ptr<const inspector::Document> shown = document();
+  if (!shown) return false;
+  const uint64_t size = FileSize(*shown);
   if (offset >= size) {
     ShowNotice("Go to Offset", QString("Offset %1 is outside the file, which is %2 bytes long.")
                                    .arg(OffsetText(offset))

@@ -130,7 +130,6 @@ void TFrmMain::FileClosed() {
   shownPath.clear();
   itmReload->setEnabled(false);
   itmSave->setEnabled(false);
-  ClearDumpSelection();
 }
 
 void TFrmMain::FileChangedOnDisk(const QString& path) {
@@ -149,7 +148,7 @@ void TFrmMain::itmReloadClick() {
       hadNode ? model_->tree().node(ChunkTreeModel::NodeOf(selected)).offset : 0;
   const QString path = shownPath;
   OpenFile(path);
-  if (!hadNode || !hFile) return;
+  if (!hadNode || !document()) return;
   const int32_t node = search::InnermostChunkAt(model_->tree(), offset);
   if (node != search::kNoNode && model_->tree().node(node).offset == offset) SelectStoreNode(node);
 }

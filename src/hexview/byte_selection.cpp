@@ -51,26 +51,4 @@ std::optional<int32_t> ByteAtColumn(int32_t cols, int32_t column) {
   return std::nullopt;
 }
 
-LineSpan SelectedOnLine(const ByteSelection& selection, uint64_t lineStart, int32_t count) {
-  if (!selection.active() || count <= 0) return {};
-  const uint64_t first = selection.first();
-  const uint64_t last = first + selection.length() - 1;
-  const uint64_t lineLast = lineStart + uint64_t(count) - 1;
-  if (last < lineStart || first > lineLast) return {};
-  return {int32_t((first > lineStart ? first : lineStart) - lineStart),
-          int32_t((last < lineLast ? last : lineLast) - lineStart)};
-}
-
-SplitLine SplitSelected(const std::string& line, int32_t cols, LineSpan span) {
-  SplitLine out{line, std::string(line.size(), ' ')};
-  for (int32_t i = span.first; i <= span.last; ++i) {
-    for (const size_t at : {size_t(10 + 3 * i), size_t(11 + 3 * i), size_t(10 + 3 * cols + i)}) {
-      if (at >= line.size()) continue;
-      out.selected[at] = line[at];
-      out.plain[at] = ' ';
-    }
-  }
-  return out;
-}
-
 }  // namespace hexview

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace hexview {
 
@@ -48,22 +47,5 @@ class ByteSelection final {
 // the two digits of a triple and the byte's character select it, the blanks between do
 // not. None outside the bytes.
 std::optional<int32_t> ByteAtColumn(int32_t cols, int32_t column);
-
-// The bytes of one dump line that a selection covers, as indexes on the line.
-struct LineSpan {
-  int32_t first = 0;
-  int32_t last = -1;
-  bool empty() const { return last < first; }
-};
-// For a line whose first byte is at file offset `lineStart` and that shows `count` bytes.
-LineSpan SelectedOnLine(const ByteSelection& selection, uint64_t lineStart, int32_t count);
-
-// A dump line split for drawing in two colours: the characters of the selected bytes
-// (digits and character) and the rest, each as long as the line with blanks elsewhere.
-struct SplitLine {
-  std::string plain;
-  std::string selected;
-};
-SplitLine SplitSelected(const std::string& line, int32_t cols, LineSpan span);
 
 }  // namespace hexview

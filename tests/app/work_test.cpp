@@ -15,16 +15,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/background_job.h"
 #include "app/chunk_tree_model.h"
 #include "app/chunk_tree_view.h"
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
 
 using namespace testing_support;
 using namespace gui_support;
+using namespace window_parts;
 
 namespace {
 
@@ -40,7 +40,28 @@ Bytes Wave() {
 }
 
 void WaitForJob(TFrmMain& frm) {
-  QTRY_VERIFY_WITH_TIMEOUT(!frm.job->running(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!frm.Busy(), 20000);
+}
+
+QString StatusWork(const TFrmMain& frm) {
+  return Label(frm, "statusWork")->text();
+}
+
+QString StatusValues(const TFrmMain& frm) {
+  return Label(frm, "statusValues")->text();
+}
+
+// The dump's selection: its first byte and its length (0: none).
+uint64_t SelFirst(const TFrmMain& frm) {
+  return HexView(frm)->selection().active() ? HexView(frm)->selection().first() : 0;
+}
+uint64_t SelLength(const TFrmMain& frm) {
+  return HexView(frm)->selection().length();
+}
+
+template <typename T>
+T* Named(const TFrmMain& frm, const char* name) {
+  return Part<T>(frm, name);
 }
 
 QString SelectedText(const TFrmMain& frm) {
@@ -65,9 +86,10 @@ std::string Slurp(const std::string& path) {
 // The centre of the cell of byte `index` of dump line `row`, in its hex digits or its
 // character.
 QPoint CellOf(const TFrmMain& frm, int row, int index, bool character = false) {
-  const int column = character ? 10 + 3 * frm.layout.cols + index : 10 + 3 * index;
-  return {hexview::kTextLeft + column * frm.cell.charWidth + frm.cell.charWidth / 2,
-          hexview::kTextTop + row * frm.cell.lineHeight + frm.cell.lineHeight / 2};
+  const hexview::HexView* dump = HexView(frm);
+  const int column = character ? 10 + 3 * dump->layout().cols + index : 10 + 3 * index;
+  return {hexview::kTextLeft + column * dump->cell().charWidth + dump->cell().charWidth / 2,
+          hexview::kTextTop + row * dump->cell().lineHeight + dump->cell().lineHeight / 2};
 }
 
 }  // namespace
@@ -88,18 +110,18 @@ class WorkTest : public QObject {
 
   void findByIdStepsForwardAndBackWithF3() {
     auto frm = OpenShown(wave_);
-    frm->tree->setFocus();
+    Tree(*frm)->setFocus();
     QVERIFY(frm->StartFind(FindKind::kId, "data", search::Direction::kForward));
     WaitForJob(*frm);
     QCOMPARE(SelectedText(*frm), QString("data"));
     QCOMPARE(SelectedOffset(*frm), 64u);
-    QTest::keyClick(frm->tree, Qt::Key_F3);
+    QTest::keyClick(Tree(*frm), Qt::Key_F3);
     WaitForJob(*frm);
     QCOMPARE(SelectedOffset(*frm), 112u);
-    QTest::keyClick(frm->tree, Qt::Key_F3);  // round to the first again
+    QTest::keyClick(Tree(*frm), Qt::Key_F3);  // round to the first again
     WaitForJob(*frm);
     QCOMPARE(SelectedOffset(*frm), 64u);
-    QTest::keyClick(frm->tree, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(Tree(*frm), Qt::Key_F3, Qt::ShiftModifier);
     WaitForJob(*frm);
     QCOMPARE(SelectedOffset(*frm), 112u);
     // A list type, and an id that is not there.
@@ -108,7 +130,7 @@ class WorkTest : public QObject {
     QCOMPARE(SelectedText(*frm), QString("LIST(INFO)"));
     QVERIFY(frm->StartFind(FindKind::kId, "JUNK", search::Direction::kForward));
     WaitForJob(*frm);
-    QCOMPARE(frm->statusWork->text(), QString("Not found: JUNK"));
+    QCOMPARE(StatusWork(*frm), QString("Not found: JUNK"));
     QCOMPARE(SelectedText(*frm), QString("LIST(INFO)"));
   }
 
@@ -125,20 +147,20 @@ class WorkTest : public QObject {
     QVERIFY(frm->StartFind(FindKind::kHexBytes, "0E 0F 10", search::Direction::kForward));
     WaitForJob(*frm);
     QCOMPARE(SelectedOffset(*frm), 64u);
-    QCOMPARE(frm->DumpSelectionFirst(), 72u + 14);
-    QCOMPARE(frm->DumpSelectionLength(), 3u);
-    QVERIFY(frm->statusValues->text().startsWith("Offset 86 (0x56), 3 bytes  |  u8 14  s8 14"));
+    QCOMPARE(SelFirst(*frm), 72u + 14);
+    QCOMPARE(SelLength(*frm), 3u);
+    QVERIFY(StatusValues(*frm).startsWith("Offset 86 (0x56), 3 bytes  |  u8 14  s8 14"));
     // As text: the second data chunk.
     QVERIFY(frm->StartFind(FindKind::kTextBytes, "BC", search::Direction::kForward));
     WaitForJob(*frm);
     QCOMPARE(SelectedOffset(*frm), 112u);
-    QCOMPARE(frm->DumpSelectionFirst(), 121u);
+    QCOMPARE(SelFirst(*frm), 121u);
     // A match inside a described chunk shows its dump.
     QVERIFY(frm->StartFind(FindKind::kTextBytes, "Tavrel", search::Direction::kForward));
     WaitForJob(*frm);
     QCOMPARE(SelectedText(*frm), QString("ISFT"));
-    QVERIFY(frm->hexView->isVisible());
-    QCOMPARE(frm->DumpSelectionFirst(), 56u);
+    QVERIFY(HexView(*frm)->isVisible());
+    QCOMPARE(SelFirst(*frm), 56u);
     QVERIFY(!frm->StartFind(FindKind::kHexBytes, "0E 0", search::Direction::kForward));
   }
 
@@ -156,11 +178,11 @@ class WorkTest : public QObject {
     QVERIFY(
         frm->StartFind(FindKind::kTextBytes, "not in a sparse file", search::Direction::kForward));
     QTest::qWait(50);
-    QVERIFY(frm->job->running());
-    QVERIFY(frm->statusWork->text().startsWith("Searching"));
+    QVERIFY(frm->Busy());
+    QVERIFY(StatusWork(*frm).startsWith("Searching"));
     QTest::keyClick(frm.get(), Qt::Key_Escape);
     WaitForJob(*frm);
-    QCOMPARE(frm->statusWork->text(), QString("Search cancelled."));
+    QCOMPARE(StatusWork(*frm), QString("Search cancelled."));
     frm.reset();
     std::filesystem::remove(big);
   }
@@ -169,11 +191,11 @@ class WorkTest : public QObject {
     auto frm = OpenShown(wave_);
     QVERIFY(frm->GoToOffset(100));
     QCOMPARE(SelectedOffset(*frm), 64u);
-    QCOMPARE(frm->DumpSelectionFirst(), 100u);
-    QCOMPARE(frm->DumpSelectionLength(), 1u);
+    QCOMPARE(SelFirst(*frm), 100u);
+    QCOMPARE(SelLength(*frm), 1u);
     QVERIFY(frm->GoToOffset(0x31));  // inside ISFT's header: the chunk, no byte
     QCOMPARE(SelectedText(*frm), QString("ISFT"));
-    QCOMPARE(frm->DumpSelectionLength(), 0u);
+    QCOMPARE(SelLength(*frm), 0u);
     const SeenBox outside = CatchBox([&] { QVERIFY(!frm->GoToOffset(124)); });
     QCOMPARE(outside.text,
              QString("Offset 124 (0x7C) is outside the file, which is 124 bytes long."));
@@ -185,56 +207,56 @@ class WorkTest : public QObject {
         dir_.Write("long.wav", List("RIFF", "WAVE", {Chunk("data", Bytes(100000, 7))})));
     auto frm = OpenShown(path);
     QVERIFY(frm->GoToOffset(20 + 90000));
-    const uint64_t line = 90000 / uint64_t(frm->layout.cols);
-    QVERIFY(frm->layout.firstLine <= line &&
-            line < frm->layout.firstLine + uint64_t(frm->layout.rows));
-    frm->hexView->paintedLines.clear();
-    frm->hexView->repaint();
-    QVERIFY(frm->hexView->paintedLines.join('\n').contains(
-        QString("%1").arg(90000 - 90000 % frm->layout.cols, 8, 16, QChar('0')).toUpper()));
+    const uint64_t line = 90000 / uint64_t(HexView(*frm)->layout().cols);
+    QVERIFY(HexView(*frm)->layout().firstLine <= line &&
+            line < HexView(*frm)->layout().firstLine + uint64_t(HexView(*frm)->layout().rows));
+    QVERIFY(HexView(*frm)->VisibleLines().join('\n').contains(
+        QString("%1")
+            .arg(90000 - 90000 % HexView(*frm)->layout().cols, 8, 16, QChar('0'))
+            .toUpper()));
   }
 
   void mouseAndKeysSelectBytesAndCopy() {
     auto frm = OpenShown(wave_);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
-    QVERIFY(frm->hexView->isVisible());
-    const int cols = frm->layout.cols;
+    QVERIFY(HexView(*frm)->isVisible());
+    const int cols = HexView(*frm)->layout().cols;
     QVERIFY(cols >= 4);
     // A click on byte 2's digits, Shift+click on byte 5's character.
-    QTest::mouseClick(frm->hexView, Qt::LeftButton, {}, CellOf(*frm, 0, 2));
-    QCOMPARE(frm->DumpSelectionFirst(), 74u);
-    QCOMPARE(frm->DumpSelectionLength(), 1u);
-    QTest::mouseClick(frm->hexView, Qt::LeftButton, Qt::ShiftModifier, CellOf(*frm, 0, 5, true));
-    QCOMPARE(frm->DumpSelectionLength(), 4u);
-    QVERIFY(frm->statusValues->text().startsWith("Offset 74 (0x4A), 4 bytes  |  u8 5"));
+    QTest::mouseClick(HexView(*frm), Qt::LeftButton, {}, CellOf(*frm, 0, 2));
+    QCOMPARE(SelFirst(*frm), 74u);
+    QCOMPARE(SelLength(*frm), 1u);
+    QTest::mouseClick(HexView(*frm), Qt::LeftButton, Qt::ShiftModifier, CellOf(*frm, 0, 5, true));
+    QCOMPARE(SelLength(*frm), 4u);
+    QVERIFY(StatusValues(*frm).startsWith("Offset 74 (0x4A), 4 bytes  |  u8 5"));
     // Shift+Right grows it; Shift+Down by a line.
-    QTest::keyClick(frm->hexView, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(frm->DumpSelectionLength(), 5u);
-    QTest::keyClick(frm->hexView, Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(frm->DumpSelectionLength(), uint64_t(5 + cols));
+    QTest::keyClick(HexView(*frm), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(SelLength(*frm), 5u);
+    QTest::keyClick(HexView(*frm), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(SelLength(*frm), uint64_t(5 + cols));
     // A drag from byte 1 to byte 3.
-    QTest::mousePress(frm->hexView, Qt::LeftButton, {}, CellOf(*frm, 0, 1));
+    QTest::mousePress(HexView(*frm), Qt::LeftButton, {}, CellOf(*frm, 0, 1));
     QMouseEvent move(QEvent::MouseMove, CellOf(*frm, 0, 3),
-                     frm->hexView->mapToGlobal(CellOf(*frm, 0, 3)), Qt::NoButton, Qt::LeftButton,
+                     HexView(*frm)->mapToGlobal(CellOf(*frm, 0, 3)), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(frm->hexView, &move);
-    QTest::mouseRelease(frm->hexView, Qt::LeftButton, {}, CellOf(*frm, 0, 3));
-    QCOMPARE(frm->DumpSelectionFirst(), 73u);
-    QCOMPARE(frm->DumpSelectionLength(), 3u);
-    QTest::keyClick(frm->hexView, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(HexView(*frm), &move);
+    QTest::mouseRelease(HexView(*frm), Qt::LeftButton, {}, CellOf(*frm, 0, 3));
+    QCOMPARE(SelFirst(*frm), 73u);
+    QCOMPARE(SelLength(*frm), 3u);
+    QTest::keyClick(HexView(*frm), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("01 02 03"));
-    QTest::keyClick(frm->hexView, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(HexView(*frm), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("\\x01\\x02\\x03"));
     // Ctrl+A: the chunk's data.
-    QTest::keyClick(frm->hexView, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(frm->DumpSelectionFirst(), 72u);
-    QCOMPARE(frm->DumpSelectionLength(), 40u);
+    QTest::keyClick(HexView(*frm), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(SelFirst(*frm), 72u);
+    QCOMPARE(SelLength(*frm), 40u);
     // Ctrl+C in the field list still copies its rows.
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)", "ISFT"}));
-    QVERIFY(frm->chkView->isVisible());
-    frm->chkView->setFocus();
-    frm->chkView->selectRow(0);
-    QTest::keyClick(frm->chkView, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(ChkView(*frm)->isVisible());
+    ChkView(*frm)->setFocus();
+    ChkView(*frm)->selectRow(0);
+    QTest::keyClick(ChkView(*frm), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QGuiApplication::clipboard()->text().contains(" = "));
   }
 
@@ -249,8 +271,8 @@ class WorkTest : public QObject {
     std::filesystem::resize_file(path, 20 + (17u << 20));
     auto frm = OpenShown(QString::fromStdString(path));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
-    frm->hexView->setFocus();
-    QTest::keyClick(frm->hexView, Qt::Key_A, Qt::ControlModifier);
+    HexView(*frm)->setFocus();
+    QTest::keyClick(HexView(*frm), Qt::Key_A, Qt::ControlModifier);
     QGuiApplication::clipboard()->setText("before");
     // The box is answered No (its default), and nothing is copied.
     QString asked;
@@ -260,7 +282,7 @@ class WorkTest : public QObject {
       asked = box->text();
       box->button(QMessageBox::No)->click();
     });
-    QTest::keyClick(frm->hexView, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(HexView(*frm), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(asked.startsWith("Copy 17825792 bytes to the clipboard?"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
   }
@@ -269,16 +291,17 @@ class WorkTest : public QObject {
     auto frm = OpenShown(wave_);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
     frm->SelectDumpBytes(72 + 1, 2);
-    QImage image(frm->hexView->size(), QImage::Format_RGB32);
-    frm->hexView->render(&image);
+    QImage image(HexView(*frm)->size(), QImage::Format_RGB32);
+    HexView(*frm)->render(&image);
     if (qEnvironmentVariableIsSet("TAVREL_SAVE_IMAGES")) image.save("/tmp/selection.png");
-    const QColor highlight = frm->hexView->palette().color(QPalette::Highlight);
+    const QColor highlight = HexView(*frm)->palette().color(QPalette::Highlight);
     // The share of a cell's pixels in the highlight colour: most of a selected cell, glyph
     // ink aside; none of another.
     const auto share = [&](int index, bool character) {
       const QPoint c = CellOf(*frm, 0, index, character);
-      const QRect cellRect(c.x() - frm->cell.charWidth / 2, c.y() - frm->cell.lineHeight / 2,
-                           frm->cell.charWidth, frm->cell.lineHeight);
+      const QRect cellRect(c.x() - HexView(*frm)->cell().charWidth / 2,
+                           c.y() - HexView(*frm)->cell().lineHeight / 2,
+                           HexView(*frm)->cell().charWidth, HexView(*frm)->cell().lineHeight);
       int hits = 0;
       for (int x = cellRect.left(); x <= cellRect.right(); ++x)
         for (int y = cellRect.top(); y <= cellRect.bottom(); ++y)
@@ -298,12 +321,14 @@ class WorkTest : public QObject {
     const auto darkest = [&](int index) {
       const QPoint c = CellOf(*frm, 0, index);
       int least = 255;
-      for (int x = c.x() - frm->cell.charWidth / 2; x < c.x() + frm->cell.charWidth / 2; ++x)
-        for (int y = c.y() - frm->cell.lineHeight / 2; y < c.y() + frm->cell.lineHeight / 2; ++y)
+      for (int x = c.x() - HexView(*frm)->cell().charWidth / 2;
+           x < c.x() + HexView(*frm)->cell().charWidth / 2; ++x)
+        for (int y = c.y() - HexView(*frm)->cell().lineHeight / 2;
+             y < c.y() + HexView(*frm)->cell().lineHeight / 2; ++y)
           least = std::min(least, QColor(image.pixel(x, y)).lightness());
       return least;
     };
-    QVERIFY(frm->hexView->palette().color(QPalette::HighlightedText).lightness() >
+    QVERIFY(HexView(*frm)->palette().color(QPalette::HighlightedText).lightness() >
             highlight.lightness());
     QVERIFY(darkest(1) >= highlight.lightness());
     QVERIFY(darkest(0) < highlight.lightness());
@@ -335,8 +360,8 @@ class WorkTest : public QObject {
     QVERIFY(refused.text.startsWith("The file that is shown cannot be written to."));
     QCOMPARE(Slurp(wave_.toStdString()), std::string(file.begin(), file.end()));
     // The dialog offers the two choices.
-    QVERIFY(frm->dlgSave->findChild<QCheckBox*>("chkSaveHeader"));
-    QVERIFY(frm->dlgSave->findChild<QCheckBox*>("chkSaveSelection"));
+    QVERIFY(Named<QFileDialog>(*frm, "dlgSave")->findChild<QCheckBox*>("chkSaveHeader"));
+    QVERIFY(Named<QFileDialog>(*frm, "dlgSave")->findChild<QCheckBox*>("chkSaveSelection"));
   }
 
   void recentFilesReloadAndTheOpenDialogComeBackNextRun() {
@@ -347,27 +372,27 @@ class WorkTest : public QObject {
     {
       auto frm = OpenShown(first);
       frm->OpenFile(second);
-      frm->splitter->setSizes({150, 500});
+      Named<QSplitter>(*frm, "splitter")->setSizes({150, 500});
       frm->close();
     }
     auto frm = std::make_unique<TFrmMain>();
     frm->resize(800, 480);
     frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    const QList<QAction*> items = frm->mnuRecent->actions();
+    const QList<QAction*> items = Named<QMenu>(*frm, "mnuRecent")->actions();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->data().toString(), second);
     QCOMPARE(items[1]->data().toString(), first);
-    QCOMPARE(frm->tree->width(), 150);
+    QCOMPARE(Tree(*frm)->width(), 150);
     // The Open dialog starts in their folder, with the RIFF filter first.
     QString shownDir;
     QStringList filters;
     QTimer::singleShot(50, [&] {
-      shownDir = frm->dlgOpen->directory().absolutePath();
-      filters = frm->dlgOpen->nameFilters();
-      frm->dlgOpen->reject();
+      shownDir = Named<QFileDialog>(*frm, "dlgOpen")->directory().absolutePath();
+      filters = Named<QFileDialog>(*frm, "dlgOpen")->nameFilters();
+      Named<QFileDialog>(*frm, "dlgOpen")->reject();
     });
-    frm->itmOpenClick();
+    Action(*frm, "itmOpen")->trigger();
     QCOMPARE(shownDir, QFileInfo(first).absolutePath());
     QCOMPARE(
         filters,
@@ -375,19 +400,20 @@ class WorkTest : public QObject {
                      "All files (*)"}));
     // Choosing one opens it; a file gone since is dropped from the list.
     items[1]->trigger();
-    QCOMPARE(frm->statusText->text(), first);
-    QCOMPARE(frm->mnuRecent->actions().first()->data().toString(), first);
+    QCOMPARE(Label(*frm, "statusText")->text(), first);
+    QCOMPARE(Named<QMenu>(*frm, "mnuRecent")->actions().first()->data().toString(), first);
     QFile::remove(second);
-    const SeenBox gone = CatchBox([&] { frm->mnuRecent->actions()[1]->trigger(); });
+    const SeenBox gone =
+        CatchBox([&] { Named<QMenu>(*frm, "mnuRecent")->actions()[1]->trigger(); });
     QCOMPARE(gone.text, QString("Error opening file"));
-    QCOMPARE(frm->mnuRecent->actions().size(), 1);
+    QCOMPARE(Named<QMenu>(*frm, "mnuRecent")->actions().size(), 1);
   }
 
   void reloadAndTheChangedFileNotice() {
     const std::string path = dir_.Write("changing.wav", Wave());
     auto frm = OpenShown(QString::fromStdString(path));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)", "ISFT"}));
-    QVERIFY(!frm->pnlChanged->isVisible());
+    QVERIFY(!Named<QWidget>(*frm, "pnlChanged")->isVisible());
     // Written again with one more chunk: the notice comes, and Reload shows the new tree
     // with the same chunk selected.
     const Bytes longer =
@@ -396,14 +422,14 @@ class WorkTest : public QObject {
               List("LIST", "INFO", {Chunk("ISFT", Bytes{'T', 'a', 'v', 'r', 'e', 'l', 0, 0})}),
               Chunk("data", Bytes(40)), Chunk("data", Raw("ABCD")), Chunk("JUNK", {})});
     dir_.Write("changing.wav", longer);
-    QTRY_VERIFY_WITH_TIMEOUT(frm->pnlChanged->isVisible(), 5000);
-    QTest::mouseClick(frm->btnReload, Qt::LeftButton);
-    QVERIFY(!frm->pnlChanged->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(Named<QWidget>(*frm, "pnlChanged")->isVisible(), 5000);
+    QTest::mouseClick(Named<QPushButton>(*frm, "btnReload"), Qt::LeftButton);
+    QVERIFY(!Named<QWidget>(*frm, "pnlChanged")->isVisible());
     QVERIFY(Node(frm->model(), {"RIFF(WAVE)", "JUNK"}).isValid());
     QCOMPARE(SelectedText(*frm), QString("ISFT"));
     // F5 reloads too.
     dir_.Write("changing.wav", Wave());
-    QTest::keyClick(frm->tree, Qt::Key_F5);
+    QTest::keyClick(Tree(*frm), Qt::Key_F5);
     QVERIFY(!Node(frm->model(), {"RIFF(WAVE)", "JUNK"}).isValid());
     QCOMPARE(SelectedText(*frm), QString("ISFT"));
   }
@@ -419,24 +445,24 @@ class WorkTest : public QObject {
         dir_.Write("many.wav", List("RIFF", "WAVE", {Chunk("LIST", many), Chunk("data", {1, 2})})));
     auto frm = OpenShown(path);
     const QModelIndex list = Node(frm->model(), {"RIFF(WAVE)", "LIST(many)"});
-    frm->tree->expand(frm->model()->index(0, 0));
-    frm->tree->expand(list);
-    frm->tree->setFocus();
+    Tree(*frm)->expand(frm->model()->index(0, 0));
+    Tree(*frm)->expand(list);
+    Tree(*frm)->setFocus();
     Select(*frm, frm->model()->index(0, 0, list));
     // "d" lies more than the bound below: one press does not reach it.
-    frm->tree->keyboardSearch("d");
+    Tree(*frm)->keyboardSearch("d");
     QCOMPARE(SelectedText(*frm), QString("JUNK"));
     Select(*frm, frm->model()->index(29000, 0, list));
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    frm->tree->keyboardSearch("d");
+    Tree(*frm)->keyboardSearch("d");
     QCOMPARE(SelectedText(*frm), QString("data"));
     // Typed letters add up; the same letter again steps to the next match.
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     Select(*frm, frm->model()->index(0, 0));
-    frm->tree->keyboardSearch("j");
+    Tree(*frm)->keyboardSearch("j");
     QCOMPARE(SelectedText(*frm), QString("JUNK"));
     QCOMPARE(frm->SelectedNode().row(), 0);
-    frm->tree->keyboardSearch("j");
+    Tree(*frm)->keyboardSearch("j");
     QCOMPARE(frm->SelectedNode().row(), 1);
   }
 };
