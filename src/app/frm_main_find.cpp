@@ -169,6 +169,8 @@ void TFrmMain::ShowBytes(uint64_t offset, uint64_t length) {
     ShowNode(SelectedNode());
   }
   SelectDumpBytes(offset, length);
+  // Shift and the arrow keys go on from the bytes found.
+  if (!hexView->isHidden()) hexView->setFocus();
 }
 
 void TFrmMain::itmGoToClick() {
