@@ -34,6 +34,7 @@
 #include "hexview/hex_view.h"
 #include "inspector/document.h"
 #include "riff/header_check.h"
+#include "version.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -274,8 +275,9 @@ void TFrmMain::itmHelpClick() {
 }
 
 void TFrmMain::itmAboutClick() {
-  QMessageBox box(QMessageBox::NoIcon, "Tavrel v1.1",
-                  QString::fromUtf8("Tavrel v1.1, Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
+  const QString name = QString("Tavrel v") + kTavrelShortVersion;
+  QMessageBox box(QMessageBox::NoIcon, name,
+                  name + QString::fromUtf8(", Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
                   this);
   box.setObjectName("aboutBox");
   box.exec();
