@@ -15,6 +15,7 @@
 #include "inspector/document.h"
 
 void TFrmMain::CloseFile() {
+  FileClosed();
   fieldList_->Clear();
   model_->SetDocument(nullptr);
   hexView->Clear();
@@ -48,6 +49,7 @@ void TFrmMain::OpenFile(const QString& path) {
       btnProblems->show();
     }
     setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
+    FileShown(path);
   } catch (...) {
     // A file too large for the memory left, mostly: shown, and the window stays empty.
     const std::exception_ptr error = std::current_exception();

@@ -9,6 +9,8 @@ void DescriptionTables::Clear() {
   numListDefs = 0;
   std::vector<uint8_t>().swap(defText);
   for (auto& layout : layouts) layout.reset();
+  parsedCost = 0;
+  problems.clear();
 }
 
 const ChunkLayout* DescriptionTables::Layout(const ChunkDef& chunk) const {

@@ -196,7 +196,10 @@ class OpenFileTest : public QObject {
     TFrmMain frm;
     frm.show();
     const SeenBox box = CatchBox([&] { window_parts::Action(frm, "itmAbout")->trigger(); });
-    QCOMPARE(box.title, QString("Tavrel v1.1"));
+    // project()'s version cut to major.minor, as the caption "Tavrel v1.1" shows it.
+    const QString version(TAVREL_PROJECT_VERSION);
+    QCOMPARE(box.title, "Tavrel v" + version.section('.', 0, 1));
+    QVERIFY(box.text.startsWith(box.title + ", "));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QVERIFY(box.text.contains("Norquin"));
   }
