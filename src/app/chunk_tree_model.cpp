@@ -53,7 +53,15 @@ QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int32_t node = NodeOf(index);
   if (role == Qt::DisplayRole)
-    return QString::fromStdString(inspector::ToDisplayText(tree_.Text(node)));
+    return QString::fromStdString(
+        inspector::ControlsEscaped(inspector::ToDisplayText(tree_.Text(node))));
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree_.node(node).offset);
+  return {};
+}
+
+QVariant ChunkTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // Read out by assistive technology even while the header is hidden.
+  if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+    return QStringLiteral("Chunk");
   return {};
 }

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <climits>
 
+#include "inspector/display_text.h"
+
 namespace {
 
 constexpr size_t kCacheSize = 512;  // more than a screen of rows
 
+// Names and values as shown: control characters written out rather than drawn as boxes.
 QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+  const std::string shown = inspector::ControlsEscaped(text);
+  return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
 }
 
 }  // namespace
@@ -62,8 +66,10 @@ int FieldListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FieldListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
-  return Text(index.row(), index.column());
+  if (!index.isValid() || index.row() >= shown_) return {};
+  // The tooltip shows a name or value whole where the column cuts it.
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return Text(index.row(), index.column());
+  return {};
 }
 
 QVariant FieldListModel::headerData(int section, Qt::Orientation orientation, int role) const {

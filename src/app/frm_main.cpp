@@ -25,8 +25,10 @@
 #include <QWheelEvent>
 #include <functional>
 
+#include "app/app_icon.h"
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
+#include "app/field_list_view.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
 #include "app/large_stack.h"
@@ -64,6 +66,7 @@ T* Named(T* object, const char* name) {
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("FrmMain");
   setWindowTitle("Tavrel");
+  setWindowIcon(AppIcon());
   setAcceptDrops(true);
   expandDepthLimit = ExpandDepthLimit(CurrentStackBytes());
   BuildMenu();
@@ -119,6 +122,12 @@ void TFrmMain::BuildControls() {
   model_ = new ChunkTreeModel(this);
   tree->setModel(model_);
   tree->setHeaderHidden(true);
+  // One column as wide as its widest shown row, scrolled sideways when wider than the
+  // pane: a stretched column narrower than a deep row's indentation leaves the view
+  // without a current row as the keys move.
+  tree->header()->setStretchLastSection(false);
+  tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree->setAccessibleName("Chunks");
   tree->setUniformRowHeights(true);
   tree->setIndentation(19);
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -170,7 +179,7 @@ void TFrmMain::BuildControls() {
   hexView = Named(new hexview::PaintBox(viewArea_), "hexView");
   hexView->onPaint = [this](QPainter& canvas) { hexViewPaint(canvas); };
 
-  chkView = Named(new QTableView(viewArea_), "chkView");
+  chkView = Named(new FieldListView(viewArea_), "chkView");
   fieldList_ = new FieldListModel(this);
   chkView->setModel(fieldList_);
   // A table keeps no layout record per row (its rows all have one height), so that a
@@ -187,8 +196,7 @@ void TFrmMain::BuildControls() {
   chkView->horizontalHeader()->setSectionsClickable(false);
   chkView->horizontalHeader()->setHighlightSections(false);
   chkView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  chkView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  chkView->horizontalHeader()->setStretchLastSection(true);
+  chkView->setAccessibleName("Fields");
   chkView->installEventFilter(this);
   chkView->hide();
 
@@ -264,11 +272,18 @@ void TFrmMain::itmAboutClick() {
   box.exec();
 }
 
-void TFrmMain::ShowError(std::string_view text) {
+void TFrmMain::ShowError(std::string_view text, const QString& details) {
   QMessageBox box(QMessageBox::Critical,
                   QString::fromUtf8(riff::kErrorTitle.data(), qsizetype(riff::kErrorTitle.size())),
                   QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
+  box.setObjectName("errorBox");
+  if (!details.isEmpty()) {
+    box.setInformativeText(details);
+    // A file's name is shown as it is, never as markup.
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+      label->setTextFormat(Qt::PlainText);
+  }
   box.exec();
 }
 

@@ -7,11 +7,13 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include "app/busy_cursor.h"
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
 #include "app/tavrel_application.h"
 #include "hexview/paint_box.h"
+#include "app/open_refusal.h"
 #include "inspector/open_riff.h"
 
 void TFrmMain::CloseFile() {
@@ -31,22 +33,27 @@ void TFrmMain::CloseFile() {
 }
 
 void TFrmMain::OpenFile(const QString& path) {
+  OpenPath(QFile::encodeName(path).toStdString());
+}
+
+void TFrmMain::OpenPath(const std::string& path) {
   // Reset, always, before anything is opened.
   CloseFile();
+  const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
   try {
-    inspector::OpenedRiff opened =
-        inspector::OpenRiff(QFile::encodeName(path).toStdString(), appDir, defs, userDir);
+    BusyCursor busy;
+    inspector::OpenedRiff opened = inspector::OpenRiff(path, appDir, defs, userDir);
+    busy.End();
     if (opened.outcome != inspector::OpenOutcome::kShown) {
-      const std::string_view error = inspector::OutcomeText(opened.outcome);
-      if (!error.empty()) ShowError(error);
+      ShowError(RefusalText(opened.outcome), RefusalDetails(shownPath, opened));
       return;
     }
     hFile = std::move(opened.file);
     fileDir = opened.fileDir;
     chunkPos = opened.endPos;
     model_->SetTree(std::move(opened.tree));
-    statusText->setText(path);
-    setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
+    statusText->setText(shownPath);
+    setWindowTitle(QFileInfo(shownPath).fileName() + " - Tavrel");
   } catch (...) {
     // A file too large for the memory left, mostly: shown, and the window stays empty.
     const std::exception_ptr error = std::current_exception();

@@ -77,6 +77,14 @@ void TFrmMain::FormCreate() {
   resize(480, 360);
   move(start.left, start.top);
   if (start.mode == settings::SizeMode::kDesign) return;
+  if (start.mode == settings::SizeMode::kFirstStart) {
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+      const placement::Rect r = placement::FirstStartRect(ToRect(primary->availableGeometry()));
+      resize(r.right - r.left, r.bottom - r.top);
+      move(r.left, r.top);
+    }
+    return;
+  }
   resize(start.width, start.height);
   const placement::WindowFit fit =
       GatherFit(*this, QRect(start.left, start.top, width(), height()));

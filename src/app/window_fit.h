@@ -38,4 +38,10 @@ struct WindowFit {
   Rect CenterRect() const;
 };
 
+// The window's first size, when nothing is stored: two thirds of the work area, at most
+// kFirstWidth x kFirstHeight, centred on it.
+inline constexpr int32_t kFirstWidth = 1100;
+inline constexpr int32_t kFirstHeight = 750;
+Rect FirstStartRect(const Rect& workArea);
+
 }  // namespace placement

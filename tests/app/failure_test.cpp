@@ -181,9 +181,9 @@ class FailureTest : public QObject {
     }
   }
 
-  // The real program keeps its name and gives its threads their usual stacks: only the
-  // window's thread has a large one. Under an address-space limit of 3,000,000 KiB it
-  // still starts its threads (a large stack for every thread would not fit).
+  // The real program keeps its name and runs its window on the main thread: no thread of
+  // its own with a large stack. Under an address-space limit of 3,000,000 KiB it still
+  // starts Qt's threads.
   void theProgramKeepsItsNameAndSmallThreads_data() {
     QTest::addColumn<QString>("limit");
     QTest::newRow("no limit") << QString("true");
@@ -213,9 +213,8 @@ class FailureTest : public QObject {
     program.waitForFinished();
     QCOMPARE(name, QByteArray("tavrel"));
     QVERIFY(threads >= 2);
-    // 1 GiB for the window's stack, the libraries, and 8 MiB stacks for the rest; a
-    // large stack for every thread would take gigabytes each.
-    QVERIFY2(mappedKiB < 3 * 1024 * 1024, qPrintable(QString::number(mappedKiB)));
+    // The libraries and 8 MiB stacks: far from the 1 GiB a window thread would reserve.
+    QVERIFY2(mappedKiB < 1024 * 1024, qPrintable(QString::number(mappedKiB)));
   }
 };
 
