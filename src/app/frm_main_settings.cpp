@@ -65,6 +65,7 @@ void TFrmMain::FormCreate() {
   masterFont.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
   masterFont.setFixedPitch(true);
   SetFontHeight(masterFont, start.fontHeight);
+  masterFont = WithListedFixedFace(masterFont);
   dlgFont->setCurrentFont(AsDrawn(masterFont));
   SetFonts();
 

@@ -3,9 +3,12 @@
 // field list, views and values named for assistive technology, large copies confirmed.
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QtTest>
 
 #include "app/field_copy.h"
@@ -119,7 +122,7 @@ class ReadableWindowTest : public QObject {
              QString("Chunks"));
     QCOMPARE(QAccessible::queryAccessibleInterface(frm->chkView)->text(QAccessible::Name),
              QString("Fields"));
-    QCOMPARE(frm->model()->headerData(0, Qt::Horizontal).toString(), QString("Chunk"));
+    QCOMPARE(frm->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Chunk"));
     const std::pair<QLabel*, QLabel*> pairs[] = {{frm->lblTFOfs, frm->lblFOfs},
                                                  {frm->lblTCOfs, frm->lblCOfs},
                                                  {frm->lblTSize, frm->lblSize},
@@ -160,7 +163,20 @@ class ReadableWindowTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
   }
 
+  // The tests see the fonts of their own configuration, not the machine's.
+  void testsSeeTheirOwnFonts() {
+    const QStringList families = QFontDatabase::families();
+    QVERIFY(!families.isEmpty());
+    for (const QString& family : families)
+      QVERIFY2(family.startsWith("DejaVu"), qPrintable(family));
+    QCOMPARE(QFontInfo(frmFont()).family(), QString("DejaVu Sans Mono"));
+  }
+
  private:
+  static QFont frmFont() {
+    TFrmMain frm;
+    return frm.masterFont;
+  }
   static int VisibleDepth(QModelIndex at) {
     int depth = 0;
     for (; at.isValid(); at = at.parent()) ++depth;
