@@ -1,6 +1,24 @@
 #include "app/chunk_tree_model.h"
 
 #include "inspector/display_text.h"
+#include "riff/fourcc.h"
+
+namespace {
+
+// A node's text as the tree shows it. A zero byte ends the text of an id, so an id of
+// zero bytes would be a blank row: a chunk's id is shown as its four bytes, with control
+// bytes written out.
+QString ShownText(const riff::ChunkTree& tree, int32_t node) {
+  std::string text = tree.Text(node);
+  const uint32_t id = tree.node(node).id;
+  if (!tree.IsError(node) && !riff::IsContainer(id) && text.size() < 4) {
+    text.clear();
+    for (int i = 0; i < 4; ++i) text.push_back(char((id >> (8 * i)) & 0xFF));
+  }
+  return QString::fromStdString(inspector::ControlsEscaped(inspector::ToDisplayText(text)));
+}
+
+}  // namespace
 
 void ChunkTreeModel::SetTree(riff::ChunkTree tree) {
   beginResetModel();
@@ -53,8 +71,7 @@ QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int32_t node = NodeOf(index);
   if (role == Qt::DisplayRole)
-    return QString::fromStdString(
-        inspector::ControlsEscaped(inspector::ToDisplayText(tree_.Text(node))));
+    return ShownText(tree_, node);
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree_.node(node).offset);
   return {};
 }

@@ -31,6 +31,7 @@
 #include "app/field_list_view.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
+#include "app/tree_expand.h"
 #include "app/large_stack.h"
 #include "hexview/paint_box.h"
 #include "riff/header_check.h"
@@ -138,6 +139,7 @@ void TFrmMain::BuildControls() {
   // without selecting it, and that shows nothing.
   connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { treeChange(SelectedNode()); });
+  KeepCurrentInSight(*tree);
   connect(tree, &QTreeView::expanded, this,
           [this](const QModelIndex& node) { treeExpanded(node); });
 

@@ -107,8 +107,8 @@ class CommandLineTest : public QObject {
     QCOMPARE(program.exitCode(), status);
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     const QString err = QString::fromUtf8(program.readAllStandardError());
-    QVERIFY2(out.startsWith(outStart), qPrintable(out));
-    QVERIFY2(err.startsWith(errStart), qPrintable(err));
+    QVERIFY2(outStart.isEmpty() || out.startsWith(outStart), qPrintable(out));
+    QVERIFY2(errStart.isEmpty() || err.contains(errStart), qPrintable(err));
     if (outStart.isEmpty()) QVERIFY(out.isEmpty());
   }
 

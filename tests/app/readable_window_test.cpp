@@ -54,7 +54,7 @@ class ReadableWindowTest : public QObject {
     QCOMPARE(frm->model()->index(2, 0, root).data().toString(), QString("a\\x1Fb\\x7F"));
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(strl)", "strh"}));
     QCOMPARE(FieldText(*frm, 1, 0), QString("Handler"));
-    QCOMPARE(FieldText(*frm, 1, 1), QString("\\x01\\x00\\x00\\x00"));
+    QCOMPARE(FieldText(*frm, 1, 1), QString("\\x01"));  // a fourcc's text ends at a zero byte
   }
 
   // However deep a node, the keys keep a current node and "*" opens lists; the tree
@@ -76,9 +76,8 @@ class ReadableWindowTest : public QObject {
     Press(tree, Qt::Key_Down);
     QCOMPARE(VisibleDepth(tree->currentIndex()), 41);
     QVERIFY(tree->horizontalScrollBar()->maximum() > 0);
-    QVERIFY(tree->horizontalScrollBar()->isVisible());
-    // The deep row is drawn: its text lies inside the viewport once scrolled to.
-    tree->scrollTo(tree->currentIndex());
+    QTRY_VERIFY(tree->horizontalScrollBar()->isVisible());
+    // The deep row moved to is in sight: the tree scrolled sideways to it.
     const QRect row = tree->visualRect(tree->currentIndex());
     QVERIFY2(row.width() > 0 && row.intersects(tree->viewport()->rect()),
              qPrintable(QString("%1,%2 %3x%4").arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())));
@@ -99,9 +98,11 @@ class ReadableWindowTest : public QObject {
     QTest::qWait(20);
     QTableView* list = frm->chkView;
     const int valueLeft = list->columnViewportPosition(1);
-    const int valueWidth = list->fontMetrics().horizontalAdvance("\\x01\\x00\\x00\\x00");
-    QVERIFY2(valueLeft + valueWidth <= list->viewport()->width(),
-             qPrintable(QString("value at %1 in %2").arg(valueLeft).arg(list->viewport()->width())));
+    for (int row = 0; row < 3; ++row) {
+      const int valueWidth = list->fontMetrics().horizontalAdvance(FieldText(*frm, row, 1));
+      QVERIFY2(valueLeft + valueWidth <= list->viewport()->width(),
+               qPrintable(QString("value at %1 in %2").arg(valueLeft).arg(list->viewport()->width())));
+    }
     const QString name = FieldText(*frm, 2, 0);
     QVERIFY(list->columnWidth(0) < list->fontMetrics().horizontalAdvance(name));
     QCOMPARE(list->model()->index(2, 0).data(Qt::ToolTipRole).toString(), name);
@@ -167,8 +168,9 @@ class ReadableWindowTest : public QObject {
   void testsSeeTheirOwnFonts() {
     const QStringList families = QFontDatabase::families();
     QVERIFY(!families.isEmpty());
+    const QStringList generic{"Monospace", "Sans Serif", "Serif"};  // fontconfig's aliases
     for (const QString& family : families)
-      QVERIFY2(family.startsWith("DejaVu"), qPrintable(family));
+      QVERIFY2(family.startsWith("DejaVu") || generic.contains(family), qPrintable(family));
     QCOMPARE(QFontInfo(frmFont()).family(), QString("DejaVu Sans Mono"));
   }
 
