@@ -70,8 +70,7 @@ bool ChunkTreeModel::hasChildren(const QModelIndex& parent) const {
 QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int32_t node = NodeOf(index);
-  if (role == Qt::DisplayRole)
-    return ShownText(tree_, node);
+  if (role == Qt::DisplayRole) return ShownText(tree_, node);
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree_.node(node).offset);
   return {};
 }

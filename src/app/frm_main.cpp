@@ -31,8 +31,8 @@
 #include "app/field_list_view.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
-#include "app/tree_expand.h"
 #include "app/large_stack.h"
+#include "app/tree_expand.h"
 #include "hexview/paint_box.h"
 #include "riff/header_check.h"
 

@@ -10,8 +10,8 @@
 #include <QTreeView>
 
 #include "app/chunk_tree_model.h"
-#include "app/field_list_model.h"
 #include "app/field_copy.h"
+#include "app/field_list_model.h"
 #include "app/frm_main.h"
 #include "hexview/paint_box.h"
 #include "inspector/node_report.h"

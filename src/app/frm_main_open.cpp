@@ -11,9 +11,9 @@
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
+#include "app/open_refusal.h"
 #include "app/tavrel_application.h"
 #include "hexview/paint_box.h"
-#include "app/open_refusal.h"
 #include "inspector/open_riff.h"
 
 void TFrmMain::CloseFile() {

@@ -12,7 +12,8 @@ std::string_view RefusalText(inspector::OpenOutcome outcome) {
 
 QString RefusalDetails(const QString& shownPath, const inspector::OpenedRiff& opened) {
   if (opened.outcome != inspector::OpenOutcome::kCannotOpen) return shownPath;
-  const QString reason = opened.openError != 0 ? QString::fromLocal8Bit(std::strerror(opened.openError))
-                                               : QStringLiteral("Not a regular file");
+  const QString reason = opened.openError != 0
+                             ? QString::fromLocal8Bit(std::strerror(opened.openError))
+                             : QStringLiteral("Not a regular file");
   return shownPath + "\n" + reason;
 }

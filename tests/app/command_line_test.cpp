@@ -63,8 +63,8 @@ class CommandLineTest : public QObject {
     QTest::addColumn<QString>("printed");
     QTest::newRow("a file") << QStringList{"a.wav"} << -1 << "";
     QTest::newRow("-x") << QStringList{"-x", "a.wav"} << 2 << "tavrel: unknown option '-x'\n";
-    QTest::newRow("--nope after a file") << QStringList{"a.wav", "--nope"} << 2
-                                         << "tavrel: unknown option '--nope'\n";
+    QTest::newRow("--nope after a file")
+        << QStringList{"a.wav", "--nope"} << 2 << "tavrel: unknown option '--nope'\n";
     QTest::newRow("after --") << QStringList{"--", "-x"} << -1 << "";
     QTest::newRow("- alone") << QStringList{"-"} << -1 << "";
   }
@@ -85,11 +85,15 @@ class CommandLineTest : public QObject {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("outStart");
     QTest::addColumn<QString>("errStart");
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "usage: tavrel [FILE]\n" << "";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "usage: tavrel [FILE]\n" << "";
-    QTest::newRow("-x") << QStringList{"-x"} << 2 << "" << "tavrel: unknown option '-x'";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "usage: tavrel [FILE]\n"
+                        << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "usage: tavrel [FILE]\n"
+                            << "";
+    QTest::newRow("-x") << QStringList{"-x"} << 2 << ""
+                        << "tavrel: unknown option '-x'";
     QTest::newRow("Qt's own option is taken, the unknown one not")
-        << QStringList{"-reverse", "--bogus"} << 2 << "" << "tavrel: unknown option '--bogus'";
+        << QStringList{"-reverse", "--bogus"} << 2 << ""
+        << "tavrel: unknown option '--bogus'";
   }
   void theProgramAnswersAndRefuses() {
     QFETCH(QStringList, arguments);

@@ -44,16 +44,23 @@ class MessagesTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
     const QString dir = QString::fromStdString(dir_.dir());
-    QTest::newRow("missing") << dir + "missing.wav" << "Error opening file"
+    QTest::newRow("missing") << dir + "missing.wav"
+                             << "Error opening file"
                              << "No such file or directory";
-    QTest::newRow("a folder") << dir << "Error opening file" << "Is a directory";
-    QTest::newRow("a device") << "/dev/null" << "Error opening file" << "Not a regular file";
+    QTest::newRow("a folder") << dir << "Error opening file"
+                              << "Is a directory";
+    QTest::newRow("a device") << "/dev/null"
+                              << "Error opening file"
+                              << "Not a regular file";
     QTest::newRow("7 bytes") << QString::fromStdString(dir_.Write("short.wav", "RIFF\1\0\0"))
-                             << "File too short to be a RIFF file" << "";
+                             << "File too short to be a RIFF file"
+                             << "";
     QTest::newRow("empty") << QString::fromStdString(dir_.Write("empty.wav", ""))
-                           << "File too short to be a RIFF file" << "";
+                           << "File too short to be a RIFF file"
+                           << "";
     QTest::newRow("not RIFF") << QString::fromStdString(dir_.Write("text.wav", "plain text"))
-                              << "Not a RIFF file" << "";
+                              << "Not a RIFF file"
+                              << "";
   }
   void refusalsNameTheFileAndTheReason() {
     QFETCH(QString, path);

@@ -42,8 +42,13 @@ class ReadableWindowTest : public QObject {
     avi_ = QString::fromStdString(dir_.Write(
         "controls.avi",
         List("RIFF", "AVI ",
-             {List("LIST", "strl", {Chunk("strh", Cat({Raw("auds"), Raw(std::string_view("\1\0\0\0", 4)), Le32(7)}))}),
-              Chunk(std::string_view("\0\0\0\0", 4), {}), Chunk("a\x1f" "b\x7f", {})})));
+             {List("LIST", "strl",
+                   {Chunk("strh",
+                          Cat({Raw("auds"), Raw(std::string_view("\1\0\0\0", 4)), Le32(7)}))}),
+              Chunk(std::string_view("\0\0\0\0", 4), {}),
+              Chunk("a\x1f"
+                    "b\x7f",
+                    {})})));
   }
 
   // Control bytes in ids and values are written out as the command-line dump writes them.
@@ -79,8 +84,10 @@ class ReadableWindowTest : public QObject {
     QTRY_VERIFY(tree->horizontalScrollBar()->isVisible());
     // The deep row moved to is in sight: the tree scrolled sideways to it.
     const QRect row = tree->visualRect(tree->currentIndex());
-    QVERIFY2(row.width() > 0 && row.intersects(tree->viewport()->rect()),
-             qPrintable(QString("%1,%2 %3x%4").arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())));
+    QVERIFY2(
+        row.width() > 0 && row.intersects(tree->viewport()->rect()),
+        qPrintable(
+            QString("%1,%2 %3x%4").arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())));
   }
 
   // At 480 and 350 pixels the values stay in sight: the names give way, cut with an
@@ -100,8 +107,9 @@ class ReadableWindowTest : public QObject {
     const int valueLeft = list->columnViewportPosition(1);
     for (int row = 0; row < 3; ++row) {
       const int valueWidth = list->fontMetrics().horizontalAdvance(FieldText(*frm, row, 1));
-      QVERIFY2(valueLeft + valueWidth <= list->viewport()->width(),
-               qPrintable(QString("value at %1 in %2").arg(valueLeft).arg(list->viewport()->width())));
+      QVERIFY2(
+          valueLeft + valueWidth <= list->viewport()->width(),
+          qPrintable(QString("value at %1 in %2").arg(valueLeft).arg(list->viewport()->width())));
     }
     const QString name = FieldText(*frm, 2, 0);
     QVERIFY(list->columnWidth(0) < list->fontMetrics().horizontalAdvance(name));
@@ -123,7 +131,8 @@ class ReadableWindowTest : public QObject {
              QString("Chunks"));
     QCOMPARE(QAccessible::queryAccessibleInterface(frm->chkView)->text(QAccessible::Name),
              QString("Fields"));
-    QCOMPARE(frm->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Chunk"));
+    QCOMPARE(frm->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QString("Chunk"));
     const std::pair<QLabel*, QLabel*> pairs[] = {{frm->lblTFOfs, frm->lblFOfs},
                                                  {frm->lblTCOfs, frm->lblCOfs},
                                                  {frm->lblTSize, frm->lblSize},
