@@ -61,7 +61,8 @@ void CopyFieldRows(QWidget* parent, const QTableView& view, const FieldListModel
   bool cancelled = false;
   for (const auto& [top, bottom] : ranges) {
     for (int row = top; row <= bottom && !cancelled; ++row) {
-      text += rows.Text(row, 0) + " = " + rows.Text(row, 1) + "\n";
+      const qint64 at = rows.firstRow() + row;
+      text += rows.Text(at, 0) + " = " + rows.Text(at, 1) + "\n";
       if (progress && ++done % kRowsPerStep == 0) {
         progress->setValue(int(done * 1000 / count));
         cancelled = progress->wasCanceled();

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/field_list_model.h"
+
 FieldListView::FieldListView(QWidget* parent) : QTableView(parent) {
   setTextElideMode(Qt::ElideRight);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -31,10 +33,27 @@ void FieldListView::FitColumns() {
   horizontalHeader()->resizeSection(0, std::max(std::min(wanted, room), 1));
 }
 
+void FieldListView::verticalScrollbarValueChanged(int value) {
+  QTableView::verticalScrollbarValueChanged(value);  // fetches more rows where it can
+  auto* rows = qobject_cast<FieldListModel*>(model());
+  if (!rows) return;
+  QScrollBar* scroll = verticalScrollBar();
+  // At either end of the rows the view holds, the list moves by half of them under it.
+  const qint64 half = std::max(rows->rowCount() / 2, 1);
+  qint64 moved = 0;
+  if (value == scroll->maximum() && value > 0 && rows->RowsAfter())
+    moved = rows->MoveWindow(rows->firstRow() + half);
+  else if (value == 0 && rows->RowsBefore())
+    moved = rows->MoveWindow(rows->firstRow() - half);
+  if (moved != 0) scroll->setValue(int(value - moved));
+}
+
 void FieldListView::keyPressEvent(QKeyEvent* event) {
-  // In a table Home and End keep to the row; in this list of rows they mean its ends.
-  if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) &&
-      !(event->modifiers() & Qt::ControlModifier)) {
+  const bool home = event->key() == Qt::Key_Home, end = event->key() == Qt::Key_End;
+  if (home || end) {
+    // The list's ends, not the row's: the window of rows moves there first.
+    if (auto* rows = qobject_cast<FieldListModel*>(model()))
+      rows->MoveWindow(home ? 0 : rows->totalRows());
     QKeyEvent toEnd(event->type(), event->key(), event->modifiers() | Qt::ControlModifier,
                     event->text(), event->isAutoRepeat(), ushort(event->count()));
     QTableView::keyPressEvent(&toEnd);

@@ -1,6 +1,7 @@
 // The field list's view: a table of names and values in which the values stay in sight
 // however narrow the window (long names are cut with an ellipsis and shown whole in their
-// tooltip), and Home and End go to the first and last row.
+// tooltip), and Home and End go to the first and last row. A list longer than the rows the
+// view holds is moved under it as the view reaches either end of them.
 #pragma once
 
 #include <QTableView>
@@ -15,6 +16,7 @@ class FieldListView final : public QTableView {
   void FitColumns();
 
  protected:
+  void verticalScrollbarValueChanged(int value) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 };
