@@ -226,12 +226,12 @@ class DumpAgreesTest : public QObject {
     QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": " + box.text + "\n");
   }
 
-  void shortFileIsRefusedWithoutABoxInTheWindow() {
+  void shortFileIsRefusedByBoth() {
     TempDir dir;
     const QString path = QString::fromStdString(dir.Write("short", std::string("RIF")));
     TFrmMain frm;
     frm.show();
-    QVERIFY(!CatchBox([&] { frm.OpenFile(path); }).shown);
+    QCOMPARE(CatchBox([&] { frm.OpenFile(path); }).text, QString("File too short to be a RIFF file"));
     const Run run = Dump({path});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
