@@ -231,7 +231,8 @@ class DumpAgreesTest : public QObject {
     const QString path = QString::fromStdString(dir.Write("short", std::string("RIF")));
     TFrmMain frm;
     frm.show();
-    QCOMPARE(CatchBox([&] { frm.OpenFile(path); }).text, QString("File too short to be a RIFF file"));
+    QCOMPARE(CatchBox([&] { frm.OpenFile(path); }).text,
+             QString("File too short to be a RIFF file"));
     const Run run = Dump({path});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
