@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "gui_support.h"
+#include "inspector/display_text.h"
 #include "support/forms.h"
 #include "support/temp_dir.h"
 
@@ -95,7 +96,10 @@ class DumpAgreesTest : public QObject {
       const QJsonObject node = nodes[i].toObject();
       Select(frm, shown[i]);
       const QString text = shown[i].data().toString();
-      QCOMPARE(node["text"].toString(), text);
+      // The window writes out control characters, as the dump's plain text does.
+      QCOMPARE(QString::fromStdString(
+                   inspector::ControlsEscaped(node["text"].toString().toStdString())),
+               text);
       QCOMPARE(LabelOf(node["offset"]), frm.lblFOfs->text());
       QCOMPARE(LabelOf(node["listOffset"]), frm.lblCOfs->text());
       QCOMPARE(LabelOf(node["size"]), frm.lblSize->text());

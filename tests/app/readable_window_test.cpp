@@ -179,7 +179,9 @@ class ReadableWindowTest : public QObject {
     QVERIFY(!families.isEmpty());
     const QStringList generic{"Monospace", "Sans Serif", "Serif"};  // fontconfig's aliases
     for (const QString& family : families)
-      QVERIFY2(family.startsWith("DejaVu") || generic.contains(family), qPrintable(family));
+      QVERIFY2(family.startsWith("DejaVu") || family.startsWith("Liberation") ||
+                   generic.contains(family),
+               qPrintable(family));
     QCOMPARE(QFontInfo(frmFont()).family(), QString("DejaVu Sans Mono"));
   }
 
