@@ -120,10 +120,13 @@ class DumpAgreesTest : public QObject {
       QCOMPARE(node["id"].isNull(), error);
       QCOMPARE(node["listType"].isNull(), !container);
       const QString id = node["id"].toString(), listType = node["listType"].toString();
-      // All four bytes, where the tree's text ends at a zero byte (as display text, four
-      // bytes may be fewer characters).
+      // A chunk's id: its four bytes in both, the window's with control characters written
+      // out (as display text, four bytes may be fewer characters).
       const auto cut = [](const QString& code) { return code.section(QChar(0), 0, 0); };
-      if (!error && !container) QCOMPARE(cut(id), text);
+      const auto shown = [](const QString& code) {
+        return QString::fromStdString(inspector::ControlsEscaped(code.toStdString()));
+      };
+      if (!error && !container) QCOMPARE(shown(id), text);
       if (container) {
         QCOMPARE(text, id + "(" + (listType.contains(QChar(0)) ? cut(listType) : listType + ")"));
       }
