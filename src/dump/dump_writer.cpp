@@ -67,7 +67,8 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
     node.index = index;
     node.header = inspector::StoredHeader(buffered, tree, index);
     const inspector::ChunkFacts facts =
-        inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false);
+        inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false,
+                           inspector::ParentListType(tree, index));
     node.facts = &facts;
     node.title = titles.Of(facts);
     std::unique_ptr<inspector::FieldRows> rows;

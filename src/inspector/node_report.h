@@ -36,6 +36,8 @@ SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node);
 
 // The node's offset, its parent's offset and its child count.
 NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node);
+// The lowered list type of the node's parent; none at the top and for the "Error" node.
+std::optional<uint32_t> ParentListType(const riff::ChunkTree& tree, int32_t node);
 
 // The header the walk stored for a node, without reading the file. The "Error" node
 // stores none: it shows the chunk at its offset 0, read from `source`.
