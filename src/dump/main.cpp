@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "descriptions/rld_check.h"
 #include "dump/command_line.h"
 #include "dump/dump_run.h"
+#include "dump/escape.h"
 #include "inspector/open_riff.h"
 #include "version.h"
 
@@ -51,11 +53,27 @@ std::string LocaleDecimalSeparator() {
 // --check-description FILE: 0 when every line that looks meant is read, 1 when not,
 // 2 when the file cannot be read.
 int CheckDescriptionFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  // A folder opens as a stream but fails at the first read; so does a file that cannot
+  // be read through. Both are reported, never thrown.
   std::string text;
-  if (file.is_open()) text.assign(std::istreambuf_iterator<char>(file), {});
-  if (!file.is_open() || file.bad()) {
-    ErrorLine(std::string(dump::kProgramName) + ": " + path + ": cannot read the file");
+  bool read = false;
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) {
+    try {
+      std::ifstream file(path, std::ios::binary);
+      if (file.is_open()) {
+        char buffer[65536];
+        while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
+          text.append(buffer, size_t(file.gcount()));
+        read = !file.bad();
+      }
+    } catch (const std::exception&) {
+      read = false;
+    }
+  }
+  if (!read) {
+    ErrorLine(std::string(dump::kProgramName) + ": " +
+              dump::Escaped(path, dump::Escape::kTerminal) + ": cannot read the file");
     return dump::kExitRefused;
   }
   return descriptions::CheckDescription(text, std::cout) ? dump::kExitOk : dump::kExitDamaged;
