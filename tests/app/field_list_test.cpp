@@ -195,6 +195,26 @@ class FieldListTest : public QObject {
     QCOMPARE(ListTitle(*frm), QString("WAVE ") + QString(251, 'N') + QChar(0x2026));
   }
 
+  void longTextValuesAreCutInTheirCellOnly() {
+    TempDir dir;
+    dir.Write("wave.rld", "WAVE audio\n#extended\niXML\tiXML\ntext: XML\n");
+    const std::string xml(3000, 'x');
+    const std::string wav = dir.Write("x.wav", List("RIFF", "WAVE", {Chunk("iXML", Raw(xml))}));
+    auto frm = OpenShown(QString::fromStdString(wav));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "iXML"}));
+    QCOMPARE(FieldText(*frm, 0, 1), QString(256, 'x') + QChar(0x2026));
+    auto* model = frm->chkView->model();
+    QCOMPARE(model->data(model->index(0, 1), Qt::ToolTipRole).toString(), QString(3000, 'x'));
+    QVERIFY(!model->data(model->index(0, 0), Qt::ToolTipRole).isValid());  // short: no tooltip
+    frm->chkView->selectionModel()->select(model->index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QGuiApplication::clipboard()->clear();
+    frm->activateWindow();
+    frm->chkView->setFocus();
+    QTest::keySequence(frm->chkView, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "XML = " + QString(3000, 'x') + "\n");
+  }
+
   void aMillionEmptyTextFieldsAreAllThereWithoutBuildingThem() {
     TempDir dir;
     std::string rld = "WAVE audio\nfmt \tFormat\n";
