@@ -120,11 +120,11 @@ JSON output: one line per FILE, in the order given:
 Example:
   $ tavrel-dump --json tone.wav
   {"file":"tone.wav","status":"ok","error":null,"nodes":[{"depth":0,"text":"RIFF(WAVE)",
-  "id":"RIFF","listType":"WAVE","offset":0,"listOffset":null,"size":4970,"subchunks":9,
-  "sizeField":4974,"dataOffset":12,"title":"WAVE audio","fields":[]},{"depth":1,
+  "id":"RIFF","listType":"WAVE","offset":0,"listOffset":null,"size":5076,"subchunks":12,
+  "sizeField":5080,"dataOffset":12,"title":"WAVE audio","fields":[]},{"depth":1,
   "text":"fmt ","id":"fmt ","listType":null,"offset":12,"listOffset":0,"size":16,
   "subchunks":null,"sizeField":16,"dataOffset":20,"title":"Format","fields":[{"name":
-  "Format tag","value":"1"},{"name":"Channels","value":"2"},...]},...]}
+  "Format tag","value":"0001 (PCM)"},{"name":"Channels","value":"2"},...]},...]}
   (one line, broken here)
 
 Errors go to standard error as "tavrel-dump: FILE: TEXT", and the run goes on with the
