@@ -184,7 +184,7 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
         text = spec.kind == FieldKind::kSigned ? std::to_string(int64_t(sum)) : std::to_string(sum);
       } else if (spec.divide == 1) {
         text = spec.kind == FieldKind::kSigned
-                   ? std::to_string(int64_t(sum) * int64_t(spec.multiply))
+                   ? std::to_string(int64_t(sum * spec.multiply))  // wraps, as +N does
                    : std::to_string(sum * spec.multiply);
       } else {
         const double v = spec.kind == FieldKind::kSigned ? double(int64_t(sum)) : double(sum);
