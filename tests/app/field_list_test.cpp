@@ -204,15 +204,16 @@ class FieldListTest : public QObject {
     auto frm = OpenShown(QString::fromStdString(wav));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "iXML"}));
     QCOMPARE(FieldText(*frm, 0, 1), QString(256, 'x') + QChar(0x2026));
-    auto* model = frm->chkView->model();
+    QTableView* view = window_parts::ChkView(*frm);
+    auto* model = view->model();
     QCOMPARE(model->data(model->index(0, 1), Qt::ToolTipRole).toString(), QString(3000, 'x'));
     QVERIFY(!model->data(model->index(0, 0), Qt::ToolTipRole).isValid());  // short: no tooltip
-    frm->chkView->selectionModel()->select(model->index(0, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(model->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QGuiApplication::clipboard()->clear();
     frm->activateWindow();
-    frm->chkView->setFocus();
-    QTest::keySequence(frm->chkView, QKeySequence::Copy);
+    view->setFocus();
+    QTest::keySequence(view, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), "XML = " + QString(3000, 'x') + "\n");
   }
 
