@@ -11,6 +11,8 @@ void DescriptionTables::Clear() {
   for (auto& layout : layouts) layout.reset();
   scopes.fill(0);
   wildcards.fill(0);
+  parsedCost = 0;
+  problems.clear();
 }
 
 const ChunkLayout* DescriptionTables::Layout(const ChunkDef& chunk) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,13 @@ class DescriptionTables final {
   // The first description of a chunk id that applies inside a list of the lowered type
   // `parentListType` (none at the top level).
   const ChunkDef* FindChunkDef(uint32_t id, std::optional<uint32_t> parentListType) const;
+
+  // What the parsed extended lines are counted as (description_limits.h), beside the
+  // buffer's bytes.
+  uint64_t parsedCost = 0;
+  uint64_t Cost() const { return defText.size() + parsedCost; }
+  // Why a description was cut or not read, one message each, in the order met.
+  std::vector<std::string> problems;
 
   uint32_t defTextSize() const { return uint32_t(defText.size()); }
 

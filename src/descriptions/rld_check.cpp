@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptions/description_limits.h"
 #include "descriptions/ext_parser.h"
 #include "descriptions/rld_parser.h"
 
@@ -222,8 +223,11 @@ bool CheckDescription(std::string_view text, std::ostream& out) {
       }
       case LineNote::Kind::kNotRead:
         mistake = true;
-        what = "SKIPPED: beyond 256 chunk descriptions, the rest of the file is not read: " +
-               Quote(line);
+        what = "SKIPPED: " +
+               (n.detail.rfind(kTooLarge, 0) == 0
+                    ? n.detail
+                    : "beyond 256 chunk descriptions, the rest of the file is not read") +
+               ": " + Quote(line);
         break;
       case LineNote::Kind::kIgnored: {
         const bool nextIsField =

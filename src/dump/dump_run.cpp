@@ -73,6 +73,8 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     WriteNodes(out, *opened.file, opened.tree, tables, options);
     if (options.json) out.Append("]}\n");
     if (!out.Flush()) return status;
+    // A description cut or passed over is said, but is no fault of the file.
+    for (const std::string& problem : tables.problems) report(TerminalSafe(problem));
     if (damaged) {
       report(kDamaged);
       status = std::max<int>(status, kExitDamaged);

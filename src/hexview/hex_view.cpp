@@ -1,13 +1,19 @@
 #include "hexview/hex_view.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "hexview/hex_line.h"
+#include "hexview/hex_view_accessible.h"
 #include "inspector/document.h"
 #include "riff/fourcc.h"
 
@@ -28,6 +34,13 @@ void LineTo(QPainter& p, QPoint& pen, QPoint to) {
 }  // namespace
 
 HexView::HexView(QWidget* parent) : QWidget(parent) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(HexViewAccessible::Factory);
+    return true;
+  }();
+  (void)accessible;
+  setFocusPolicy(Qt::StrongFocus);  // Tab and a click reach it, so that its keys scroll it
+  setAccessibleName(QStringLiteral("Hex dump"));
   bar_ = new QScrollBar(Qt::Vertical, this);
   bar_->setObjectName(QStringLiteral("bar"));
   bar_->setFixedWidth(kBarWidth);
@@ -35,6 +48,7 @@ HexView::HexView(QWidget* parent) : QWidget(parent) {
   bar_->setSingleStep(1);
   bar_->setPageStep(0);
   bar_->hide();
+  setFocusPolicy(Qt::StrongFocus);  // a click gives it the keys that move the selection
   connect(bar_, &QScrollBar::valueChanged, this, [this](int value) { BarMoved(value); });
 }
 
@@ -46,8 +60,10 @@ void HexView::SetRange(std::shared_ptr<const inspector::Document> document, uint
   firstByte_ = document_ ? std::max<uint64_t>(firstByte, riff::kHeaderSize) : 0;
   length_ = document_ ? length : 0;
   highlightOffset_ = highlightLength_ = 0;
+  selection_.Reset(firstByte_, firstByte_ + length_);
   Relayout(true);
   update();
+  emit selectionChanged();
 }
 
 void HexView::Clear() {
@@ -80,6 +96,7 @@ void HexView::Relayout(bool afresh) {
   ApplyBar();
   emit layoutChanged();
   emit scrolled(layout_.firstLine);
+  AnnounceLines();
 }
 
 // Puts the layout's scroll range on the bar without drawing on the way.
@@ -108,6 +125,14 @@ void HexView::BarMoved(int value) {
   layout_.firstLine = barScale_.line(value, layout_.maxLine);
   update();
   emit scrolled(layout_.firstLine);
+  AnnounceLines();
+}
+
+// Tells a screen reader that other lines are on screen.
+void HexView::AnnounceLines() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent changed(this, QAccessible::TextUpdated);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void HexView::ScrollToOffset(uint64_t fileOffset) {
@@ -119,6 +144,7 @@ void HexView::ScrollToOffset(uint64_t fileOffset) {
   ApplyBar();
   update();
   emit scrolled(layout_.firstLine);
+  AnnounceLines();
 }
 
 uint64_t HexView::FirstShownOffset() const {
@@ -135,6 +161,51 @@ void HexView::wheelEvent(QWheelEvent* wheel) {
   // The wheel over the dump scrolls it as it would over the bar.
   if (bar_->isHidden()) return wheel->ignore();
   QCoreApplication::sendEvent(bar_, wheel);
+}
+
+bool HexView::ScrollByKey(QKeyEvent* key) {
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+  if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    switch (key->key()) {
+      case Qt::Key_Up:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+      case Qt::Key_Down:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+      case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+      case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+      case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+      case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+      default:
+        break;
+    }
+  }
+  if (action == QAbstractSlider::SliderNoAction) return false;
+  if (!bar_->isHidden()) bar_->triggerAction(action);
+  key->accept();
+  return true;
+}
+
+void HexView::focusInEvent(QFocusEvent*) {
+  update();
+}
+
+void HexView::focusOutEvent(QFocusEvent*) {
+  update();
+}
+
+size_t HexView::CharsThatFit() const {
+  const int cw = std::max<int>(glyphs_.cell().charWidth, 1);
+  return size_t(std::max(bar_->x() - kTextLeft, 0) / cw);
 }
 
 std::vector<std::string> HexView::ShownLines() const {
@@ -163,9 +234,19 @@ void HexView::paintEvent(QPaintEvent*) {
   const CellMetrics& cell = glyphs_.cell();
   canvas.setFont(font());
   canvas.setPen(palette().color(QPalette::Text));
+  // One byte per line can be wider than the view: nothing is drawn under the bar.
+  const size_t fit = CharsThatFit();
   for (size_t r = 0; r < lines.size(); ++r)
-    glyphs_.Draw(canvas, QPoint(kTextLeft, kTextTop + int(r) * cell.lineHeight), lines[r]);
+    glyphs_.Draw(canvas, QPoint(kTextLeft, kTextTop + int(r) * cell.lineHeight),
+                 std::string_view(lines[r]).substr(0, fit));
   DrawHighlight(canvas, lines);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = QRect(kFrame, kFrame, std::max(bar_->x() - kFrame, 0), height() - 2 * kFrame);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &canvas, this);
+  }
 }
 
 void HexView::DrawFrame(QPainter& canvas) const {
@@ -194,6 +275,7 @@ void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& li
   const CellMetrics& cell = glyphs_.cell();
   const int cols = layout_.cols;
   const uint64_t markEnd = highlightOffset_ + std::min(highlightLength_, ~highlightOffset_);
+  const size_t fit = CharsThatFit();
   canvas.setPen(palette().color(QPalette::HighlightedText));
   for (size_t r = 0; r < lines.size(); ++r) {
     const uint64_t lineStart = FirstShownOffset() + uint64_t(r) * uint64_t(cols);
@@ -203,6 +285,7 @@ void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& li
       if (at < highlightOffset_ || at >= markEnd || at - firstByte_ >= length_) continue;
       for (const auto& [column, width] :
            {std::pair{10 + 3 * i, 2}, std::pair{10 + 3 * cols + i, 1}}) {
+        if (size_t(column + width) > fit) continue;
         const QPoint topLeft(kTextLeft + column * cell.charWidth, y);
         canvas.fillRect(QRect(topLeft, QSize(width * cell.charWidth, cell.lineHeight)),
                         palette().highlight());
@@ -211,6 +294,129 @@ void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& li
       }
     }
   }
+}
+
+void HexView::Select(uint64_t fileOffset, uint64_t length) {
+  if (length == 0 || fileOffset < selection_.begin() || fileOffset >= selection_.end()) return;
+  // The cursor ends on the first byte, so that its line is the one brought on screen.
+  selection_.Place(fileOffset + std::min(length - 1, selection_.end() - 1 - fileOffset), false);
+  selection_.Place(fileOffset, true);
+  SelectionMoved();
+}
+
+void HexView::SelectAll() {
+  selection_.SelectAll();
+  SelectionMoved();
+}
+
+void HexView::SelectionMoved() {
+  if (selection_.active()) {
+    SetHighlight(selection_.first(), selection_.length());
+  } else {
+    SetHighlight(0, 0);
+  }
+  if (selection_.active() && layout_.cols > 0) {
+    const uint64_t line = (selection_.cursor() - firstByte_) / uint64_t(layout_.cols);
+    const uint64_t rows = uint64_t(std::max(layout_.rows, 1));
+    uint64_t first = layout_.firstLine;
+    if (line < first) first = line;
+    if (line >= first + rows) first = std::min(line - rows + 1, layout_.maxLine);
+    if (first != layout_.firstLine) {
+      layout_.firstLine = first;
+      ApplyBar();
+      emit scrolled(layout_.firstLine);
+    }
+  }
+  update();
+  emit selectionChanged();
+}
+
+std::optional<uint64_t> HexView::ByteAt(const QPoint& point) const {
+  const CellMetrics& cell = glyphs_.cell();
+  if (layout_.cols <= 0 || cell.charWidth == 0 || cell.lineHeight <= 0 || length_ == 0)
+    return std::nullopt;
+  const int y = point.y() - kTextTop;
+  const int64_t row = y < 0 ? -1 : y / cell.lineHeight;
+  const int x = point.x() - kTextLeft;
+  const int32_t column = x < 0 ? -1 : x / cell.charWidth;
+  std::optional<int32_t> index = ByteAtColumn(layout_.cols, column);
+  if (!index) {
+    // Left of the bytes: the line's first; right of them: its last.
+    if (column < 10) {
+      index = 0;
+    } else if (column >= LineLength(layout_.cols) - layout_.cols) {
+      index = layout_.cols - 1;
+    } else {
+      return std::nullopt;  // between two triples
+    }
+  }
+  const int64_t line = int64_t(layout_.firstLine) + row;
+  if (line < 0) return firstByte_;
+  return firstByte_ + uint64_t(line) * uint64_t(layout_.cols) + uint64_t(*index);
+}
+
+void HexView::mousePressEvent(QMouseEvent* mouse) {
+  if (mouse->button() != Qt::LeftButton) return QWidget::mousePressEvent(mouse);
+  setFocus(Qt::MouseFocusReason);
+  if (const auto at = ByteAt(mouse->position().toPoint())) {
+    selection_.Place(*at, mouse->modifiers() & Qt::ShiftModifier);
+    SelectionMoved();
+  }
+}
+
+void HexView::mouseMoveEvent(QMouseEvent* mouse) {
+  if (!(mouse->buttons() & Qt::LeftButton)) return;
+  if (const auto at = ByteAt(mouse->position().toPoint())) {
+    selection_.Place(*at, true);
+    SelectionMoved();
+  }
+}
+
+void HexView::keyPressEvent(QKeyEvent* key) {
+  // Until a cursor is shown (a click, Shift with a key, a find or go to), the keys scroll
+  // the dump as the bar's own steps do; from then on they move the cursor.
+  if (!selection_.active() && ScrollByKey(key)) return;
+  if (selection_.end() == selection_.begin() || layout_.cols <= 0)
+    return QWidget::keyPressEvent(key);
+  const bool extend = key->modifiers() & Qt::ShiftModifier;
+  const bool control = key->modifiers() & Qt::ControlModifier;
+  const int64_t cols = layout_.cols, page = cols * std::max(layout_.rows, 1);
+  const auto column = int64_t((selection_.cursor() - firstByte_) % uint64_t(cols));
+  int64_t delta = 0;
+  switch (key->key()) {
+    case Qt::Key_Left:
+      delta = -1;
+      break;
+    case Qt::Key_Right:
+      delta = 1;
+      break;
+    case Qt::Key_Up:
+      delta = -cols;
+      break;
+    case Qt::Key_Down:
+      delta = cols;
+      break;
+    case Qt::Key_PageUp:
+      delta = -page;
+      break;
+    case Qt::Key_PageDown:
+      delta = page;
+      break;
+    case Qt::Key_Home:
+      delta = control ? INT64_MIN : -column;
+      break;
+    case Qt::Key_End:
+      delta = control ? INT64_MAX : cols - 1 - column;
+      break;
+    default:
+      return QWidget::keyPressEvent(key);
+  }
+  if (!selection_.active()) {
+    selection_.Place(firstByte_, false);  // the first key shows the cursor on the first byte
+    if (delta > 0) delta = 0;
+  }
+  selection_.Move(delta, extend);
+  SelectionMoved();
 }
 
 }  // namespace hexview

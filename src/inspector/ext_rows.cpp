@@ -110,6 +110,8 @@ class ExtRows final : public FieldRows {
     return row < entryRows_.size() ? entryRows_[size_t(row)] : FieldItem{};
   }
 
+  std::unordered_map<std::string, SelectorValue> TakeValues() { return std::move(values_); }
+
   std::optional<SelectorValue> ValueOf(const std::string& name) const {
     const auto it = values_.find(name);
     if (it == values_.end()) return std::nullopt;
@@ -381,6 +383,16 @@ std::optional<SelectorValue> ExtFieldValue(riff::ByteSource& source, uint64_t be
                                            const descriptions::ChunkLayout& layout,
                                            const std::string& name) {
   return ExtRows(source, begin, size, layout, ".", {}).ValueOf(name);
+}
+
+}  // namespace inspector
+
+namespace inspector {
+
+std::unordered_map<std::string, SelectorValue> ExtFieldValues(
+    riff::ByteSource& source, uint64_t begin, uint32_t size,
+    const descriptions::ChunkLayout& layout) {
+  return ExtRows(source, begin, size, layout, ".", {}).TakeValues();
 }
 
 }  // namespace inspector

@@ -3,13 +3,6 @@
 #include "riff/fourcc.h"
 
 namespace inspector {
-namespace {
-
-// How far back among a chunk's earlier siblings a layout looks for the chunk it chooses by.
-constexpr uint32_t kMaxSiblingsBack = 1024;
-
-}  // namespace
-
 NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node) {
   const riff::ChunkNode& n = tree.node(node);
   NodeInfo info;
@@ -36,16 +29,14 @@ std::optional<uint32_t> ParentListType(const riff::ChunkTree& tree, int32_t node
   return riff::LowerListType(tree.node(parent).listType);
 }
 
-SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node) {
+SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node, SiblingIndex* index) {
   if (tree.IsError(node)) return {};
-  return [&tree, node](uint32_t id) -> std::optional<ChunkPlace> {
-    const int32_t parent = tree.node(node).parent;
-    const uint32_t row = tree.Row(node);
-    for (uint32_t back = 1; back <= row && back <= kMaxSiblingsBack; ++back) {
-      const riff::ChunkNode& sibling = tree.node(tree.Child(parent, row - back));
-      if (sibling.id == id) return ChunkPlace{sibling.offset + riff::kHeaderSize, sibling.size};
-    }
-    return std::nullopt;
+  return [&tree, node, index](uint32_t id) -> std::optional<ChunkPlace> {
+    const std::optional<int32_t> sibling =
+        index ? index->Before(node, id) : NearestSiblingBefore(tree, node, id);
+    if (!sibling) return std::nullopt;
+    const riff::ChunkNode& found = tree.node(*sibling);
+    return ChunkPlace{found.offset + riff::kHeaderSize, found.size};
   };
 }
 

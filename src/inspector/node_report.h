@@ -8,6 +8,7 @@
 #include "inspector/chunk_summary.h"
 #include "inspector/field_decoder.h"
 #include "inspector/field_rows.h"
+#include "inspector/sibling_index.h"
 #include "riff/chunk_tree.h"
 
 namespace inspector {
@@ -31,8 +32,9 @@ NodeReport ReportNode(riff::ByteSource& source, const riff::ChunkTree& tree, int
                       std::string_view decimalSeparator);
 
 // Finds, for a layout that chooses by an earlier chunk, the nearest chunk with an id before
-// `node` in its list; none for the "Error" node.
-SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node);
+// `node` in its list; none for the "Error" node. An index (which must outlive the finder)
+// makes the look-up cheap where it is made for many chunks of one tree.
+SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node, SiblingIndex* index = nullptr);
 
 // The node's offset, its parent's offset and its child count.
 NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node);
