@@ -23,14 +23,19 @@ bool IsIdChar(char c) {
   return uint8_t(c) >= 0x20 && uint8_t(c) <= 0x7F;
 }
 
-// The line as a terminal can show it: TABs as [TAB], other controls as \xNN, cut.
+// The line with its TABs as [TAB] and other ASCII controls as \xNN, cut, but not inside a
+// UTF-8 sequence. Bytes from 0x80 stay: the caller escapes what a terminal must not get.
 std::string Quote(std::string_view line) {
   std::string out = "\"";
-  for (size_t i = 0; i < line.size() && i < kMaxQuoted; ++i) {
+  size_t take = std::min(line.size(), kMaxQuoted);
+  for (int back = 0;
+       back < 3 && take > 0 && take < line.size() && (uint8_t(line[take]) & 0xC0) == 0x80; ++back)
+    --take;
+  for (size_t i = 0; i < take; ++i) {
     const auto c = uint8_t(line[i]);
     if (c == '\t') {
       out += "[TAB]";
-    } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+    } else if (c < 0x20 || c == 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
@@ -38,7 +43,7 @@ std::string Quote(std::string_view line) {
       out.push_back(char(c));
     }
   }
-  if (line.size() > kMaxQuoted) out += "...";
+  if (take < line.size()) out += "...";
   return out + "\"";
 }
 

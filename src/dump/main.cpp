@@ -5,8 +5,8 @@
 #include <clocale>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "descriptions/rld_check.h"
 #include "dump/command_line.h"
 #include "dump/dump_run.h"
+#include "dump/escape.h"
 #include "inspector/open_riff.h"
 #include "version.h"
 
@@ -55,10 +56,18 @@ int CheckDescriptionFile(const std::string& path) {
   std::string text;
   if (file.is_open()) text.assign(std::istreambuf_iterator<char>(file), {});
   if (!file.is_open() || file.bad()) {
-    ErrorLine(std::string(dump::kProgramName) + ": " + path + ": cannot read the file");
+    ErrorLine(std::string(dump::kProgramName) + ": " + dump::TerminalName(path) +
+              ": cannot read the file");
     return dump::kExitRefused;
   }
-  return descriptions::CheckDescription(text, std::cout) ? dump::kExitOk : dump::kExitDamaged;
+  // Everything shown of the file is escaped: a description is no more trusted than a file.
+  std::ostringstream report;
+  const bool clean = descriptions::CheckDescription(text, report);
+  std::string shown;
+  std::istringstream lines(report.str());
+  for (std::string line; std::getline(lines, line);) shown += dump::TerminalBytes(line) + "\n";
+  if (WriteAll(STDOUT_FILENO, shown) != 0) return dump::kExitRefused;
+  return clean ? dump::kExitOk : dump::kExitDamaged;
 }
 
 }  // namespace
@@ -79,10 +88,6 @@ int main(int argc, char** argv) {
   }
   if (line.checkDescription) return CheckDescriptionFile(*line.checkDescription);
 
-  dump::DumpOptions options;
-  options.json = line.json;
-  options.decimalSeparator = LocaleDecimalSeparator();
-
   // A closed pipe ends the process quietly by its signal; where the signal is ignored,
   // the failed write ends the run just as quietly.
   int writeError = 0;
@@ -90,12 +95,21 @@ int main(int argc, char** argv) {
     writeError = WriteAll(STDOUT_FILENO, bytes);
     return writeError == 0;
   });
-  const int status = dump::DumpFiles(line.files, options, ProgramDir(),
-                                     descriptions::UserDescriptionDir(), out, ErrorLine);
-  if (out.failed()) {
+  const auto finish = [&](int status) {
+    if (!out.failed()) return status;
     if (writeError != EPIPE)
       ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
-    return dump::kExitRefused;
-  }
-  return status;
+    return int(dump::kExitRefused);
+  };
+  if (line.dataOffset)
+    return finish(dump::DumpChunkData(line.files.front(), *line.dataOffset, ProgramDir(),
+                                      descriptions::UserDescriptionDir(), out, ErrorLine));
+
+  dump::DumpOptions options;
+  options.json = line.json;
+  options.jsonNodes = line.jsonNodes;
+  options.decimalSeparator = LocaleDecimalSeparator();
+
+  return finish(dump::DumpFiles(line.files, options, ProgramDir(),
+                                descriptions::UserDescriptionDir(), out, ErrorLine));
 }

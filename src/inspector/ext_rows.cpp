@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inspector/ext_values.h"
+#include "inspector/typed_fields.h"
 
 namespace inspector {
 namespace {
@@ -98,6 +99,7 @@ class ExtRows final : public FieldRows {
     if (entry != cachedEntry_) {
       entryRows_.clear();
       pos_ = repeatStart_ + entry * entrySize_;
+      walkEntry_ = entry;
       Walk(repeat_->body, entryRows_, EntryPrefix(entry), false);
       cachedEntry_ = entry;
     }
@@ -132,13 +134,33 @@ class ExtRows final : public FieldRows {
 
   // Adds a row, unless the leading rows are full: then a last row says so and the walk
   // stops (false).
-  bool Add(std::vector<FieldItem>& out, bool leading, std::string name, std::string value) {
+  bool Add(std::vector<FieldItem>& out, bool leading, FieldItem item) {
     if (leading && out.size() >= kMaxLeadingRows) {
       out.push_back({"\xE2\x80\xA6", "(more fields not shown)"});
       return false;
     }
-    out.push_back({std::move(name), std::move(value)});
+    out.push_back(std::move(item));
     return true;
+  }
+
+  // A row of a field, with what scripts read of it; in a repeated group, its place there.
+  FieldItem FieldRow(const std::string& prefix, const std::string& field, std::string value,
+                     bool leading) const {
+    std::string shown = ShownText(field);
+    FieldItem item{prefix + shown, std::move(value)};
+    if (!leading && repeat_)
+      item.group = GroupPlace{ShownText(repeat_->label), walkEntry_ + 1, std::move(shown)};
+    return item;
+  }
+  FieldItem FieldRow(const std::string& prefix, const FieldSpec& spec, uint64_t raw,
+                     const uint8_t* bytes, size_t count, bool leading) const {
+    FieldItem item = FieldRow(prefix, spec.name,
+                              ExtValueText(spec, raw, bytes, count, enums_, separator_), leading);
+    item.type = ExtTypeName(spec);
+    item.typed = ExtTypedValue(spec, raw, bytes, count);
+    if (const std::string* name = MatchedEnumName(spec, raw, enums_))
+      item.enumName = ShownText(*name);
+    return item;
   }
 
   void Remember(const FieldSpec& spec, uint64_t raw) {
@@ -174,7 +196,7 @@ class ExtRows final : public FieldRows {
         }
         const uint32_t width = node.bitsWidth / 8u;
         if (width > left) {
-          Add(out, leading, prefix + ShownText(first), kIncomplete);
+          Add(out, leading, FieldRow(prefix, first, kIncomplete, leading));
           return false;
         }
         const uint64_t word = LittleEndian(Read(width), width);
@@ -185,9 +207,7 @@ class ExtRows final : public FieldRows {
           shift += spec.bits;
           if (spec.hidden) continue;
           Remember(spec, raw);
-          if (!Add(out, leading, prefix + ShownText(spec.name),
-                   ExtValueText(spec, raw, nullptr, 0, enums_, separator_)))
-            return false;
+          if (!Add(out, leading, FieldRow(prefix, spec, raw, nullptr, 0, leading))) return false;
         }
         return true;
       }
@@ -205,25 +225,28 @@ class ExtRows final : public FieldRows {
   bool Field(const FieldSpec& spec, uint64_t left, std::vector<FieldItem>& out,
              const std::string& prefix, bool leading) {
     if (left == 0) return false;
-    std::string name = prefix + ShownText(spec.name);
     if (spec.bytes == 0) {  // a text to the chunk's end: the last field
       const size_t n = size_t(
           std::min<uint64_t>(left, spec.kind == FieldKind::kClassicText ? 255 : kMaxTextRead));
       const uint8_t* bytes = Read(n);
-      Add(out, leading, std::move(name), ExtValueText(spec, 0, bytes, n, enums_, separator_));
+      FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
+      // The whole text may be as large as the chunk: it stays in the file.
+      if (spec.kind == FieldKind::kTextRest) item.typed = TextInFile(pos_, left);
+      Add(out, leading, std::move(item));
       pos_ = end_;
       return false;
     }
     if (spec.bytes > left) {
-      Add(out, leading, std::move(name), kIncomplete);
+      FieldItem item = FieldRow(prefix, spec.name, kIncomplete, leading);
+      item.type = ExtTypeName(spec);
+      Add(out, leading, std::move(item));
       return false;
     }
     const uint8_t* bytes = Read(spec.bytes);
     const uint64_t raw = LittleEndian(bytes, std::min<uint32_t>(spec.bytes, 8));
     pos_ += spec.bytes;
     Remember(spec, raw);
-    return Add(out, leading, std::move(name),
-               ExtValueText(spec, raw, bytes, spec.bytes, enums_, separator_));
+    return Add(out, leading, FieldRow(prefix, spec, raw, bytes, spec.bytes, leading));
   }
 
   void StartRepeat(const LayoutNode& node, uint64_t left) {
@@ -250,6 +273,7 @@ class ExtRows final : public FieldRows {
       trailer_ = FieldItem{EntryPrefix(entries).substr(0, EntryPrefix(entries).size() - 2),
                            "(incomplete: " + std::to_string(left % entrySize) + " of " +
                                std::to_string(entrySize) + " bytes)"};
+      trailer_->group = GroupPlace{ShownText(node.label), entries + 1, {}};
     }
   }
 
@@ -294,6 +318,7 @@ class ExtRows final : public FieldRows {
   uint64_t repeatStart_ = 0, entrySize_ = 0, rowsPerEntry_ = 1, repeatRows_ = 0;
   std::optional<FieldItem> trailer_;
   uint64_t cachedEntry_ = UINT64_MAX;
+  uint64_t walkEntry_ = 0;  // the entry whose rows are being read
   std::vector<FieldItem> entryRows_;
 };
 
