@@ -109,9 +109,11 @@ DumpInput OpenDumpInput(const std::string& path) {
   if (path == "-") {
     fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   } else {
-    // O_NONBLOCK keeps the open of a FIFO without a writer from hanging before the
-    // file's kind is known.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // A FIFO is opened as any reader opens one, waiting for a writer; anything else
+    // without waiting (O_NONBLOCK), so that no device can hold the open up.
+    struct stat named {};
+    const bool fifo = ::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (fifo ? 0 : O_NONBLOCK));
   }
   if (fd < 0) return Failed(errno);
   struct stat st {};
@@ -132,15 +134,8 @@ DumpInput OpenDumpInput(const std::string& path) {
     if (!input.file) input.error = EIO;
     return input;
   }
-  if (S_ISFIFO(st.st_mode) && path != "-") {
-    // Wait for a writer, as any reader of a FIFO does.
-    ::close(fd);
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Failed(errno);
-  } else {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return CopyStream(fd);
 }
 

@@ -226,7 +226,11 @@ TEST_F(DumpScripts, PipesAndFifosAreReadAsStreams) {
   Expect({"ok.fifo"}, In(), kOkText, "", 0);
   writer.join();
   const std::string okBytes(kOk.begin(), kOk.end());
-  Expect({"--json", "/dev/stdin"}, In(Input::kPipe, okBytes), OkRecord("\"/dev/stdin\""), "", 0);
+  // Its descriptions are looked for beside it, in /dev: none there.
+  Expect({"/dev/stdin"}, In(Input::kPipe, okBytes),
+         "RIFF(TEST)  File Offset: 0  List Offset: n/a  Chunk Size: 12  Subchunks: 1  (unknown)\n"
+         "  val   File Offset: 12  List Offset: 0  Chunk Size: 4  Subchunks: n/a\n",
+         "", 0);
   Expect({"/dev/stdin"}, In(Input::kPipe, "yes\nyes\nyes\nyes\n"), "",
          "tavrel-dump: /dev/stdin: Not a RIFF file\n", 2);
 }
