@@ -3,16 +3,19 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <memory>
 
+#include "inspector/document.h"
 #include "riff/chunk_tree.h"
 
 class ChunkTreeModel final : public QAbstractItemModel {
  public:
   using QAbstractItemModel::QAbstractItemModel;
 
-  // Replaces the shown tree (an empty tree clears the view).
-  void SetTree(riff::ChunkTree tree);
-  const riff::ChunkTree& tree() const { return tree_; }
+  // Shows the chunks of `document` (null clears the view).
+  void SetDocument(std::shared_ptr<const inspector::Document> document);
+  const std::shared_ptr<const inspector::Document>& document() const { return document_; }
+  const riff::ChunkTree& tree() const { return document_ ? document_->tree() : kEmpty; }
   // The store's index of the node behind a model index.
   static int32_t NodeOf(const QModelIndex& index) { return int32_t(index.internalId()); }
   // True when the node lies more than `levels` levels deep (root-level nodes lie one deep).
@@ -26,5 +29,6 @@ class ChunkTreeModel final : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  riff::ChunkTree tree_;
+  static const riff::ChunkTree kEmpty;
+  std::shared_ptr<const inspector::Document> document_;
 };

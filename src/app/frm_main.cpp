@@ -23,33 +23,30 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <functional>
 
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
 #include "app/large_stack.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
+#include "inspector/document.h"
 #include "riff/header_check.h"
+#include "version.h"
 
 TFrmMain* FrmMain = nullptr;
 
 namespace {
 
-constexpr int kBarWidth = 16;
-constexpr int kFrame = 2;
-
-// The area below the labels: the dump and the field list share it, and the scroll bar
-// stands over the dump's right edge inside its two-pixel frame.
+// The area below the labels: the dump and the field list share it, one shown at a time.
 class ViewArea final : public QWidget {
  public:
   using QWidget::QWidget;
-  std::function<void()> onResize;
 
  protected:
   void resizeEvent(QResizeEvent*) override {
-    if (onResize) onResize();
+    for (QWidget* view : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      view->setGeometry(rect());
   }
 };
 
@@ -65,7 +62,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("FrmMain");
   setWindowTitle("Tavrel");
   setAcceptDrops(true);
-  expandDepthLimit = ExpandDepthLimit(CurrentStackBytes());
+  expandDepthLimit_ = ExpandDepthLimit(CurrentStackBytes());
   BuildMenu();
   BuildControls();
   FormCreate();
@@ -73,8 +70,6 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TFrmMain::~TFrmMain() {
   if (FrmMain == this) FrmMain = nullptr;
-  // The field rows read from the file and the descriptions, which go before the views do.
-  fieldList_->Clear();
 }
 
 void TFrmMain::BuildMenu() {
@@ -128,7 +123,7 @@ void TFrmMain::BuildControls() {
   // The selection, not the keyboard cursor: focusing the tree makes a node current
   // without selecting it, and that shows nothing.
   connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { treeChange(SelectedNode()); });
+          [this] { ShowNode(SelectedNode()); });
   connect(tree, &QTreeView::expanded, this,
           [this](const QModelIndex& node) { treeExpanded(node); });
 
@@ -162,15 +157,12 @@ void TFrmMain::BuildControls() {
       "pnlOfs");
   viewLayout->addWidget(pnlOfs);
 
-  auto* area = new ViewArea(pnlView);
-  viewArea_ = area;
-  viewArea_->setObjectName("viewArea");
-  viewLayout->addWidget(viewArea_, 1);
+  auto* viewArea = Named(new ViewArea(pnlView), "viewArea");
+  viewLayout->addWidget(viewArea, 1);
 
-  hexView = Named(new hexview::PaintBox(viewArea_), "hexView");
-  hexView->onPaint = [this](QPainter& canvas) { hexViewPaint(canvas); };
+  hexView = Named(new hexview::HexView(viewArea), "hexView");
 
-  chkView = Named(new QTableView(viewArea_), "chkView");
+  chkView = Named(new QTableView(viewArea), "chkView");
   fieldList_ = new FieldListModel(this);
   chkView->setModel(fieldList_);
   // A table keeps no layout record per row (its rows all have one height), so that a
@@ -192,34 +184,10 @@ void TFrmMain::BuildControls() {
   chkView->installEventFilter(this);
   chkView->hide();
 
-  bar = Named(new QScrollBar(Qt::Vertical, viewArea_), "bar");
-  bar->setFixedWidth(kBarWidth);
-  bar->setRange(0, 1);
-  bar->setSingleStep(1);
-  bar->setPageStep(0);
-  bar->hide();
-  connect(bar, &QScrollBar::valueChanged, this, [this](int value) { barChange(value); });
-  // The wheel over the dump scrolls it as it would over the bar.
-  hexView->onWheel = [this](QWheelEvent* wheel) {
-    if (bar->isHidden()) return wheel->ignore();
-    QCoreApplication::sendEvent(bar, wheel);
-  };
-
-  area->onResize = [this] {
-    const QRect all = viewArea_->rect();
-    hexView->setGeometry(all);
-    chkView->setGeometry(all);
-    bar->setGeometry(all.width() - kFrame - kBarWidth, kFrame, kBarWidth,
-                     std::max(all.height() - 2 * kFrame, 0));
-    bar->raise();
-    FormResize();
-  };
-
   splitter->addWidget(tree);
   splitter->addWidget(pnlView);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({192, 285});
-  connect(splitter, &QSplitter::splitterMoved, this, [this] { FormResize(); });
 
   status = Named(statusBar(), "status");
   status->setSizeGripEnabled(true);
@@ -246,19 +214,20 @@ void TFrmMain::itmExitClick() {
 }
 
 void TFrmMain::itmHelpClick() {
-  if (!QFile::exists(helpFile)) {
+  if (!QFile::exists(helpFile_)) {
     QMessageBox box(QMessageBox::Warning, "Tavrel Help",
-                    "The help file could not be found:\n" + helpFile, QMessageBox::Ok, this);
+                    "The help file could not be found:\n" + helpFile_, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return;
   }
-  ShowHelpWindow(this, helpFile);
+  ShowHelpWindow(this, helpFile_);
 }
 
 void TFrmMain::itmAboutClick() {
-  QMessageBox box(QMessageBox::NoIcon, "Tavrel v1.1",
-                  QString::fromUtf8("Tavrel v1.1, Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
+  const QString name = QString("Tavrel v") + kTavrelShortVersion;
+  QMessageBox box(QMessageBox::NoIcon, name,
+                  name + QString::fromUtf8(", Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
                   this);
   box.setObjectName("aboutBox");
   box.exec();

@@ -1,5 +1,6 @@
 // The main window: the chunk tree on the left, the selected chunk's labels and its dump
-// or field list on the right. It wires the controls to the core and shows its results.
+// or field list on the right. It wires the controls to the opened document and shows it.
+// Its controls carry their names as objectName; everything else is its own.
 #pragma once
 
 #include <QFont>
@@ -8,19 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "descriptions/description_tables.h"
-#include "hexview/glyph_cells.h"
-#include "hexview/hex_layout.h"
-#include "riff/file_source.h"
-
 class QAction;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPainter;
-class QScrollBar;
 class QSplitter;
 class QStatusBar;
 class QTableView;
@@ -28,7 +22,10 @@ class QTreeView;
 class ChunkTreeModel;
 class FieldListModel;
 namespace hexview {
-class PaintBox;
+class HexView;
+}
+namespace inspector {
+class Document;
 }
 
 class TFrmMain final : public QMainWindow {
@@ -43,10 +40,40 @@ class TFrmMain final : public QMainWindow {
   // Empties the window: no tree, labels, descriptions or open file.
   void CloseFile();
 
+  // Shows the node's labels and its dump or field list, as selecting it does.
+  void ShowNode(const QModelIndex& node);
+
+  // The shown file; null when none is open.
+  std::shared_ptr<const inspector::Document> document() const;
+  // The font of the tree; the dump's is one pixel smaller.
+  const QFont& masterFont() const { return masterFont_; }
+  // Takes `font` for the tree and the dump, as the font dialog does; `showHigh`: the dump
+  // shows bytes 0x80..0xFF as Windows-1252.
+  void ApplyFont(const QFont& font, bool showHigh);
+  // The folder of the shipped descriptions and help, beside the program by default.
+  void setDataDir(const std::string& dir) { appDir = dir; }
+  // The help file the Help command shows.
+  const QString& helpFile() const { return helpFile_; }
+  void setHelpFile(const QString& path) { helpFile_ = path; }
+  // Lists nested deeper than this are never expanded: the tree view's layout recurses
+  // once per expanded level on this thread's stack.
+  uint32_t expandDepthLimit() const { return expandDepthLimit_; }
+
+  ChunkTreeModel* model() const { return model_; }
+  FieldListModel* fieldList() const { return fieldList_; }
+  // The node selected in the tree; invalid when none is.
+  QModelIndex SelectedNode() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // Handlers, named by their control and event.
   void FormCreate();
   void FormDestroy();
-  void FormResize();
   void itmOpenClick();
   void itmFontClick();
   void itmHexClick();
@@ -54,14 +81,17 @@ class TFrmMain final : public QMainWindow {
   void itmHelpClick();
   void itmAboutClick();
   bool treeMouseDown(Qt::MouseButton button, const QPoint& point);
-  void treeChange(const QModelIndex& node);
-  void barChange(int value);
-  void hexViewPaint(QPainter& canvas);
-  void DrawHex(QPainter& canvas);
   void SetFonts();
   void treeExpanded(const QModelIndex& node);
   // "*": the current node's lists, within the bounds of one press.
   void ExpandAllBelow();
+
+  void BuildMenu();
+  void BuildControls();
+  void ShowError(std::string_view text);
+  void ShowList();
+  void CopyFieldRows();
+  void ShowTooDeep();
 
   // Controls (also their objectName).
   QMenuBar* menu = nullptr;
@@ -88,59 +118,22 @@ class TFrmMain final : public QMainWindow {
   QLabel* lblTSub = nullptr;
   QLabel* lblSub = nullptr;
   QTableView* chkView = nullptr;  // the field list, over fieldList()
-  hexview::PaintBox* hexView = nullptr;
-  QScrollBar* bar = nullptr;
+  hexview::HexView* hexView = nullptr;
   QStatusBar* status = nullptr;
   QLabel* statusText = nullptr;  // the status bar's one plain text
   QFontDialog* dlgFont = nullptr;
   QAction* itmHex = nullptr;
   QAction* itmSepF2 = nullptr;
 
-  // Open-file state.
-  std::unique_ptr<riff::FileSource> hFile;  // null: no file open
-  std::string fileDir;
-  uint64_t chunkPos = 0;
-  uint32_t chunkSize = 0;
   std::string appDir;   // the data folder: shipped descriptions and help
   std::string userDir;  // the user's own descriptions; empty when there is none
-  QString helpFile;
-  descriptions::DescriptionTables defs;
-
-  // Dump layout state.
-  QFont masterFont;            // the font of dlgFont: the tree's, and the dump's one pixel smaller
-  hexview::GlyphCells glyphs;  // the dump's font, one cell per character
-  hexview::CellMetrics cell;
-  hexview::DumpLayout layout;  // hexCols = layout.cols, hexRows = layout.rows
-  hexview::BarScale barScale;
+  QString helpFile_;
+  QFont masterFont_;
   bool showHigh = false;
-
-  // Lists nested deeper than this are never expanded: the tree view's layout recurses
-  // once per expanded level on this thread's stack.
-  uint32_t expandDepthLimit = 0;
-
-  ChunkTreeModel* model() const { return model_; }
-  FieldListModel* fieldList() const { return fieldList_; }
-  // The node selected in the tree; invalid when none is.
-  QModelIndex SelectedNode() const;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void BuildMenu();
-  void BuildControls();
-  void ShowError(std::string_view text);
-  void ShowList(const std::string& title);
-  void CopyFieldRows();
-  void ApplyBar();
-  void ShowTooDeep();
+  uint32_t expandDepthLimit_ = 0;
 
   ChunkTreeModel* model_ = nullptr;
   FieldListModel* fieldList_ = nullptr;
-  QWidget* viewArea_ = nullptr;
   bool tooDeepPending_ = false;
   // The master font as the stored settings made it, and the height they gave.
   QFont startFont_;

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTreeView>
@@ -11,40 +10,36 @@
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
 #include "app/tavrel_application.h"
-#include "hexview/paint_box.h"
-#include "inspector/open_riff.h"
+#include "hexview/hex_view.h"
+#include "inspector/document.h"
 
 void TFrmMain::CloseFile() {
-  // The field rows read from the file and the descriptions: they go first.
   fieldList_->Clear();
-  model_->SetTree({});
+  model_->SetDocument(nullptr);
+  hexView->Clear();
   statusText->clear();
   setWindowTitle("Tavrel");
   chkView->hide();
   hexView->show();
-  chunkSize = 0;
-  FormResize();
-  hexView->update();
   for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) value->clear();
-  defs.Clear();
-  hFile.reset();
+}
+
+std::shared_ptr<const inspector::Document> TFrmMain::document() const {
+  return model_->document();
 }
 
 void TFrmMain::OpenFile(const QString& path) {
   // Reset, always, before anything is opened.
   CloseFile();
   try {
-    inspector::OpenedRiff opened =
-        inspector::OpenRiff(QFile::encodeName(path).toStdString(), appDir, defs, userDir);
-    if (opened.outcome != inspector::OpenOutcome::kShown) {
+    inspector::Document::Opened opened =
+        inspector::Document::Open(QFile::encodeName(path).toStdString(), appDir, userDir);
+    if (!opened.document) {
       const std::string_view error = inspector::OutcomeText(opened.outcome);
       if (!error.empty()) ShowError(error);
       return;
     }
-    hFile = std::move(opened.file);
-    fileDir = opened.fileDir;
-    chunkPos = opened.endPos;
-    model_->SetTree(std::move(opened.tree));
+    model_->SetDocument(std::move(opened.document));
     statusText->setText(path);
     setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
   } catch (...) {

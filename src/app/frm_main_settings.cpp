@@ -45,12 +45,10 @@ placement::WindowFit GatherFit(const QWidget& window, const QRect& outer) {
 
 void TFrmMain::FormCreate() {
   FrmMain = this;
-  hFile.reset();
-  defs.Clear();
   appDir = descriptions::DataDirOf(
       QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
   userDir = descriptions::UserDescriptionDir();
-  helpFile = QString::fromStdString(appDir) + "Tavrel.hlp";
+  helpFile_ = QString::fromStdString(appDir) + "Tavrel.hlp";
 
   RegKey key;
   key.OpenRead();  // when the store cannot be read, every setting keeps its default
@@ -61,14 +59,14 @@ void TFrmMain::FormCreate() {
   stored.winSize = key.ReadInt(settings::kWinSize);
   const settings::Startup start = settings::Accept(stored, kDefaultFontName, kDefaultFontHeight);
 
-  masterFont = QFont(QString::fromStdString(start.fontName));
-  masterFont.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
-  masterFont.setFixedPitch(true);
-  SetFontHeight(masterFont, start.fontHeight);
-  dlgFont->setCurrentFont(AsDrawn(masterFont));
-  SetFonts();
+  QFont font(QString::fromStdString(start.fontName));
+  font.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
+  font.setFixedPitch(true);
+  SetFontHeight(font, start.fontHeight);
+  dlgFont->setCurrentFont(AsDrawn(font));
+  ApplyFont(font, false);
 
-  startFont_ = masterFont;
+  startFont_ = masterFont_;
   startFontHeight_ = start.fontHeight;
 
   // The window's own minimum (menu, labels, status bar) is settled first, so that the
@@ -91,15 +89,13 @@ void TFrmMain::FormCreate() {
 
 void TFrmMain::FormDestroy() {
   RegKey key;
-  fieldList_->Clear();  // its rows read from the file and the descriptions
-  hFile.reset();
-  defs.Clear();
+  CloseFile();
   if (!key.OpenWrite()) return;
-  key.WriteString(settings::kFontName, masterFont.family().toStdString());
+  key.WriteString(settings::kFontName, masterFont_.family().toStdString());
   // A height the user did not change goes back as it was read: 0 (the default size) and
   // the positive cell heights have no exact pixel height to be written as.
   key.WriteInt(settings::kFontHeight,
-               masterFont == startFont_ ? startFontHeight_ : FontHeight(masterFont));
+               masterFont_ == startFont_ ? startFontHeight_ : FontHeight(masterFont_));
   // A minimised window is stored as it would be restored.
   const QRect r = isMinimized() ? normalGeometry() : geometry();
   const QPoint at = isMinimized() ? r.topLeft() : pos();

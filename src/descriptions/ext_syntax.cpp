@@ -38,7 +38,9 @@ int32_t FindEnum(const std::vector<EnumDef>& enums, std::string_view name) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted(1, '"');
+  quoted.append(text).push_back('"');
+  return quoted;
 }
 
 bool LiteralMatches(const LiteralValue& literal, uint64_t raw, uint32_t widthBytes, bool isSigned,
@@ -208,7 +210,7 @@ bool ParseFieldHead(std::string_view head, bool inBits, const std::vector<EnumDe
 
 std::string DescribeField(const FieldSpec& spec) {
   std::string text;
-  const char* letter = "u";
+  char letter = 'u';
   switch (spec.kind) {
     case FieldKind::kFourcc:
       text = "fourcc";
@@ -227,19 +229,20 @@ std::string DescribeField(const FieldSpec& spec) {
              ") to the end of the chunk";
       break;
     case FieldKind::kSigned:
-      letter = "s";
+      letter = 's';
       [[fallthrough]];
     case FieldKind::kHex:
-      letter = spec.kind == FieldKind::kHex ? "x" : letter;
+      letter = spec.kind == FieldKind::kHex ? 'x' : letter;
       [[fallthrough]];
     case FieldKind::kTruth:
-      letter = spec.kind == FieldKind::kTruth ? "b" : letter;
+      letter = spec.kind == FieldKind::kTruth ? 'b' : letter;
       [[fallthrough]];
     case FieldKind::kFloat:
-      letter = spec.kind == FieldKind::kFloat ? "f" : letter;
+      letter = spec.kind == FieldKind::kFloat ? 'f' : letter;
       [[fallthrough]];
     case FieldKind::kUnsigned:
-      text = letter + std::to_string(spec.bits);
+      text = std::to_string(spec.bits);
+      text.insert(text.begin(), letter);
       break;
   }
   if (spec.bytes)

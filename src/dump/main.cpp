@@ -20,8 +20,8 @@
 
 namespace {
 
-// The program's data folder, where descriptions are shipped: share/tavrel when installed,
-// the program's own folder in the build tree.
+// The program's data folder, where descriptions are shipped: share/tavrel/descriptions when
+// installed, the program's own folder in the build tree.
 std::string ProgramDir() {
   return descriptions::DataDirOf(descriptions::RunningProgramDir());
 }

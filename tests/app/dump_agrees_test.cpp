@@ -11,6 +11,7 @@
 #include "gui_support.h"
 #include "support/forms.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -86,7 +87,7 @@ class DumpAgreesTest : public QObject {
     TFrmMain frm;
     frm.show();
     // Both look for descriptions beside the program: here, beside tavrel-dump.
-    frm.appDir = QFileInfo(TAVREL_DUMP_PATH).absolutePath().toStdString() + "/";
+    frm.setDataDir(QFileInfo(TAVREL_DUMP_PATH).absolutePath().toStdString() + "/");
     frm.OpenFile(sample);
     QList<QModelIndex> shown;
     Collect(frm.model(), {}, shown);
@@ -96,11 +97,11 @@ class DumpAgreesTest : public QObject {
       Select(frm, shown[i]);
       const QString text = shown[i].data().toString();
       QCOMPARE(node["text"].toString(), text);
-      QCOMPARE(LabelOf(node["offset"]), frm.lblFOfs->text());
-      QCOMPARE(LabelOf(node["listOffset"]), frm.lblCOfs->text());
-      QCOMPARE(LabelOf(node["size"]), frm.lblSize->text());
-      QCOMPARE(LabelOf(node["subchunks"]), frm.lblSub->text());
-      const bool list = !frm.chkView->isHidden();
+      QCOMPARE(LabelOf(node["offset"]), window_parts::Label(frm, "lblFOfs")->text());
+      QCOMPARE(LabelOf(node["listOffset"]), window_parts::Label(frm, "lblCOfs")->text());
+      QCOMPARE(LabelOf(node["size"]), window_parts::Label(frm, "lblSize")->text());
+      QCOMPARE(LabelOf(node["subchunks"]), window_parts::Label(frm, "lblSub")->text());
+      const bool list = !window_parts::ChkView(frm)->isHidden();
       QCOMPARE(node["title"].toString(), list ? ListTitle(frm) : QString());
       const QJsonArray fields = node["fields"].toArray();
       QCOMPARE(fields.size(), list ? FieldCount(frm) : 0);
