@@ -24,14 +24,19 @@ bool IsIdChar(char c) {
   return uint8_t(c) >= 0x20 && uint8_t(c) <= 0x7F;
 }
 
-// The line as a terminal can show it: TABs as [TAB], other controls as \xNN, cut.
+// The line with its TABs as [TAB] and other ASCII controls as \xNN, cut, but not inside a
+// UTF-8 sequence. Bytes from 0x80 stay: the caller escapes what a terminal must not get.
 std::string Quote(std::string_view line) {
   std::string out = "\"";
-  for (size_t i = 0; i < line.size() && i < kMaxQuoted; ++i) {
+  size_t take = std::min(line.size(), kMaxQuoted);
+  for (int back = 0;
+       back < 3 && take > 0 && take < line.size() && (uint8_t(line[take]) & 0xC0) == 0x80; ++back)
+    --take;
+  for (size_t i = 0; i < take; ++i) {
     const auto c = uint8_t(line[i]);
     if (c == '\t') {
       out += "[TAB]";
-    } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+    } else if (c < 0x20 || c == 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
@@ -39,12 +44,13 @@ std::string Quote(std::string_view line) {
       out.push_back(char(c));
     }
   }
-  if (line.size() > kMaxQuoted) out += "...";
+  if (take < line.size()) out += "...";
   return out + "\"";
 }
 
-// Text from the file inside a report line: control characters (C0, DEL, C1) escaped
-// as \xNN, as tavrel-dump writes them.
+// Text from the file inside a report line: control characters escaped as tavrel-dump
+// writes them, C0 and DEL as \xNN, C1 (U+0080..U+009F in UTF-8) as \u00NN, so that an
+// escape names one thing.
 std::string Escaped(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -53,7 +59,10 @@ std::string Escaped(std::string_view text) {
                     uint8_t(text[i + 1]) < 0xA0;
     if (c < 0x20 || c == 0x7F || c1) {
       char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c1 ? uint8_t(text[++i]) : c);
+      if (c1)
+        std::snprintf(hex, sizeof hex, "\\u%04X", unsigned(uint8_t(text[++i])));
+      else
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
     } else {
       out.push_back(char(c));

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,10 +73,17 @@ int CheckDescriptionFile(const std::string& path) {
   }
   if (!read) {
     ErrorLine(std::string(dump::kProgramName) + ": " +
-              dump::Escaped(path, dump::Escape::kTerminal) + ": cannot read the file");
+              dump::TerminalName(path) + ": cannot read the file");
     return dump::kExitRefused;
   }
-  return descriptions::CheckDescription(text, std::cout) ? dump::kExitOk : dump::kExitDamaged;
+  // Everything shown of the file is escaped: a description is no more trusted than a file.
+  std::ostringstream report;
+  const bool clean = descriptions::CheckDescription(text, report);
+  std::string shown;
+  std::istringstream lines(report.str());
+  for (std::string line; std::getline(lines, line);) shown += dump::TerminalBytes(line) + "\n";
+  if (WriteAll(STDOUT_FILENO, shown) != 0) return dump::kExitRefused;
+  return clean ? dump::kExitOk : dump::kExitDamaged;
 }
 
 }  // namespace
@@ -97,10 +104,6 @@ int main(int argc, char** argv) {
   }
   if (line.checkDescription) return CheckDescriptionFile(*line.checkDescription);
 
-  dump::DumpOptions options;
-  options.json = line.json;
-  options.decimalSeparator = LocaleDecimalSeparator();
-
   // A closed pipe ends the process quietly by its signal; where the signal is ignored,
   // the failed write ends the run just as quietly.
   int writeError = 0;
@@ -108,12 +111,21 @@ int main(int argc, char** argv) {
     writeError = WriteAll(STDOUT_FILENO, bytes);
     return writeError == 0;
   });
-  const int status = dump::DumpFiles(line.files, options, ProgramDir(),
-                                     descriptions::UserDescriptionDir(), out, ErrorLine);
-  if (out.failed()) {
+  const auto finish = [&](int status) {
+    if (!out.failed()) return status;
     if (writeError != EPIPE)
       ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
-    return dump::kExitRefused;
-  }
-  return status;
+    return int(dump::kExitRefused);
+  };
+  if (line.dataOffset)
+    return finish(dump::DumpChunkData(line.files.front(), *line.dataOffset, ProgramDir(),
+                                      descriptions::UserDescriptionDir(), out, ErrorLine));
+
+  dump::DumpOptions options;
+  options.json = line.json;
+  options.jsonNodes = line.jsonNodes;
+  options.decimalSeparator = LocaleDecimalSeparator();
+
+  return finish(dump::DumpFiles(line.files, options, ProgramDir(),
+                                descriptions::UserDescriptionDir(), out, ErrorLine));
 }

@@ -9,6 +9,7 @@
 #include "descriptions/ext_expr.h"
 #include "descriptions/layout_shape.h"
 #include "inspector/ext_values.h"
+#include "inspector/typed_fields.h"
 
 namespace inspector {
 namespace {
@@ -101,6 +102,8 @@ class ExtRows final : public FieldRows {
       entryRows_.clear();
       pos_ = seg.start + entry * seg.entrySize;
       inEntry_ = true;
+      walkRepeat_ = seg.repeat;
+      walkEntry_ = entry;
       Walk(seg.repeat->body, EntryPrefix(*seg.repeat, entry), false);
       inEntry_ = false;
       cachedSegment_ = &seg;
@@ -143,14 +146,39 @@ class ExtRows final : public FieldRows {
 
   // Adds a row, unless the leading rows are full: then a last row says so and the walk
   // stops (false).
-  bool Add(bool leading, std::string name, std::string value) {
+  bool Add(bool leading, FieldItem item) {
     if (leading && leadingRows_ >= kMaxLeadingRows) {
       Out(leading).push_back({"\xE2\x80\xA6", "(more fields not shown)"});
       return false;
     }
     if (leading) ++leadingRows_;
-    Out(leading).push_back({std::move(name), std::move(value)});
+    Out(leading).push_back(std::move(item));
     return true;
+  }
+
+  // A row of a field, with what scripts read of it; in a repeated group, its place there.
+  FieldItem FieldRow(const std::string& prefix, const std::string& field, std::string value,
+                     bool leading) const {
+    std::string shown = ShownText(field);
+    FieldItem item{prefix + shown, std::move(value)};
+    if (!leading && walkRepeat_)
+      item.group = GroupPlace{ShownText(walkRepeat_->label), walkEntry_ + 1, std::move(shown)};
+    return item;
+  }
+  FieldItem IncompleteRow(const std::string& prefix, const FieldSpec& spec, bool leading) const {
+    FieldItem item = FieldRow(prefix, spec.name, kIncomplete, leading);
+    item.type = ExtTypeName(spec);
+    return item;
+  }
+  FieldItem FieldRow(const std::string& prefix, const FieldSpec& spec, uint64_t raw,
+                     const uint8_t* bytes, size_t count, bool leading) const {
+    FieldItem item = FieldRow(prefix, spec.name,
+                              ExtValueText(spec, raw, bytes, count, enums_, separator_), leading);
+    item.type = ExtTypeName(spec);
+    item.typed = ExtTypedValue(spec, raw, bytes, count);
+    if (const std::string* name = MatchedEnumName(spec, raw, enums_))
+      item.enumName = ShownText(*name);
+    return item;
   }
 
   void Remember(const FieldSpec& spec, uint64_t raw) {
@@ -194,7 +222,7 @@ class ExtRows final : public FieldRows {
         }
         const uint32_t width = node.bitsWidth / 8u;
         if (width > left) {
-          Add(leading, prefix + ShownText(first), kIncomplete);
+          Add(leading, FieldRow(prefix, first, kIncomplete, leading));
           return false;
         }
         const uint64_t word = Number(Read(width), width, node.bigEndian);
@@ -205,16 +233,14 @@ class ExtRows final : public FieldRows {
           shift += spec.bits;
           if (spec.hidden) continue;
           Remember(spec, raw);
-          if (!Add(leading, prefix + ShownText(spec.name),
-                   ExtValueText(spec, raw, nullptr, 0, enums_, separator_)))
-            return false;
+          if (!Add(leading, FieldRow(prefix, spec, raw, nullptr, 0, leading))) return false;
         }
         return true;
       }
       case LayoutNode::Kind::kField:
         return Field(node.field, left, prefix, leading);
       case LayoutNode::Kind::kDerived:
-        return Add(leading, prefix + ShownText(node.field.name), DerivedValue(node));
+        return Add(leading, FieldRow(prefix, node.field.name, DerivedValue(node), leading));
       case LayoutNode::Kind::kRepeat:
         return inEntry_ ? false : StartRepeat(node, left);
       case LayoutNode::Kind::kSwitch:
@@ -247,10 +273,9 @@ class ExtRows final : public FieldRows {
 
   bool Field(const FieldSpec& spec, uint64_t left, const std::string& prefix, bool leading) {
     if (left == 0) return false;
-    std::string name = prefix + ShownText(spec.name);
     if (spec.kind == FieldKind::kPrefixedText) {
       if (spec.prefixBytes > left) {
-        Add(leading, std::move(name), kIncomplete);
+        Add(leading, IncompleteRow(prefix, spec, leading));
         return false;
       }
       const uint64_t length = Number(Read(spec.prefixBytes), spec.prefixBytes, spec.bigEndian);
@@ -258,10 +283,10 @@ class ExtRows final : public FieldRows {
       const uint64_t room = left - spec.prefixBytes;
       const size_t n = size_t(std::min<uint64_t>({length, room, kMaxTextRead}));
       const uint8_t* bytes = Read(n);
-      std::string value = ExtValueText(spec, 0, bytes, n, enums_, separator_);
-      if (length > room) value += " (incomplete)";
+      FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
+      if (length > room && item.value) *item.value += " (incomplete)";
       pos_ += std::min(length, room);
-      return Add(leading, std::move(name), std::move(value)) && length <= room;
+      return Add(leading, std::move(item)) && length <= room;
     }
     if (spec.bytes == 0) {  // a text or bytes to the chunk's end: the last field
       const uint64_t cap = spec.kind == FieldKind::kClassicText ? 255
@@ -269,22 +294,23 @@ class ExtRows final : public FieldRows {
                                                                 : kMaxTextRead;
       const size_t n = size_t(std::min<uint64_t>(left, cap));
       const uint8_t* bytes = Read(n);
-      std::string value = ExtValueText(spec, 0, bytes, n, enums_, separator_);
-      if (spec.kind == FieldKind::kBytes && left > n) value += " \xE2\x80\xA6";
-      Add(leading, std::move(name), std::move(value));
+      FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
+      if (spec.kind == FieldKind::kBytes && left > n && item.value) *item.value += " \xE2\x80\xA6";
+      // The whole text may be as large as the chunk: it stays in the file.
+      if (spec.kind == FieldKind::kTextRest) item.typed = TextInFile(pos_, left);
+      Add(leading, std::move(item));
       pos_ = end_;
       return false;
     }
     if (spec.bytes > left) {
-      Add(leading, std::move(name), kIncomplete);
+      Add(leading, IncompleteRow(prefix, spec, leading));
       return false;
     }
     const uint8_t* bytes = Read(spec.bytes);
     const uint64_t raw = Number(bytes, std::min<uint32_t>(spec.bytes, 8), spec.bigEndian);
     pos_ += spec.bytes;
     Remember(spec, raw);
-    return Add(leading, std::move(name),
-               ExtValueText(spec, raw, bytes, spec.bytes, enums_, separator_));
+    return Add(leading, FieldRow(prefix, spec, raw, bytes, spec.bytes, leading));
   }
 
   // Lays out a repeated group from pos_; true when fields after it are read.
@@ -317,9 +343,11 @@ class ExtRows final : public FieldRows {
     pos_ += segments_[segments_.size() - 2].entries * shape.bytes;
     if (remainder) {
       const std::string prefix = EntryPrefix(node, fit);
-      Out(true).push_back({prefix.substr(0, prefix.size() - 2),
-                           "(incomplete: " + std::to_string(remainder) + " of " +
-                               std::to_string(shape.bytes) + " bytes)"});
+      FieldItem trailer{prefix.substr(0, prefix.size() - 2),
+                        "(incomplete: " + std::to_string(remainder) + " of " +
+                            std::to_string(shape.bytes) + " bytes)"};
+      trailer.group = GroupPlace{ShownText(node.label), fit + 1, {}};
+      Out(true).push_back(std::move(trailer));
     }
     return counted;
   }
@@ -367,6 +395,8 @@ class ExtRows final : public FieldRows {
 
   const Segment* cachedSegment_ = nullptr;
   uint64_t cachedEntry_ = UINT64_MAX;
+  const LayoutNode* walkRepeat_ = nullptr;  // the group whose entry is being read
+  uint64_t walkEntry_ = 0;                  // and that entry
   std::vector<FieldItem> entryRows_;
 };
 

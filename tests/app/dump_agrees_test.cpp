@@ -107,7 +107,7 @@ class DumpAgreesTest : public QObject {
       QCOMPARE(fields.size(), list ? FieldCount(frm) : 0);
       for (int f = 0; f < fields.size(); ++f) {
         QCOMPARE(fields[f].toObject()["name"].toString(), FieldText(frm, f, 0));
-        QCOMPARE(fields[f].toObject()["value"].toString(), FieldText(frm, f, 1));
+        QCOMPARE(fields[f].toObject()["text"].toString(), FieldText(frm, f, 1));
       }
 
       // The keys the window has no label for, against the file's bytes.
@@ -222,9 +222,11 @@ class DumpAgreesTest : public QObject {
     QCOMPARE(run.exitCode, 2);
     const QJsonObject record = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(record["status"].toString(), QString("refused"));
-    QCOMPARE(record["error"].toString(), box.text);
+    // The window's text, with the system's reason where the file could not be opened.
+    const QString error = box.text + (bytes.isEmpty() ? ": No such file or directory" : "");
+    QCOMPARE(record["error"].toString(), error);
     QCOMPARE(record["nodes"].toArray().size(), 0);
-    QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": " + box.text + "\n");
+    QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": " + error + "\n");
   }
 
   void shortFileIsRefusedWithoutABoxInTheWindow() {
