@@ -17,11 +17,12 @@
 #include "app/frm_main.h"
 #include "descriptions/list_def_loader.h"
 #include "generate.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "measure.h"
 #include "riff/fourcc.h"
 #include "riff/header_check.h"
 #include "riff/walk.h"
+#include "support/window_parts.h"
 
 namespace {
 
@@ -92,32 +93,35 @@ const std::string& WavFor(const benchmark::State& state) {
 void BM_SelectDescribedChunk(benchmark::State& state) {
   g_window->OpenFile(QString::fromStdString(WavFor(state)));
   const QModelIndex fmt = Child("fmt ");
-  for (auto _ : state) g_window->treeChange(fmt);
+  for (auto _ : state) g_window->ShowNode(fmt);
   state.SetLabel(state.range(0) ? "3.5 GiB file" : "1 MiB file");
 }
 
 void BM_PaintDumpPage(benchmark::State& state) {
   g_window->OpenFile(QString::fromStdString(WavFor(state)));
-  g_window->tree->selectionModel()->setCurrentIndex(Child("data"),
-                                                    QItemSelectionModel::ClearAndSelect);
-  for (auto _ : state) g_window->hexView->repaint();
+  window_parts::Tree(*g_window)->selectionModel()->setCurrentIndex(
+      Child("data"), QItemSelectionModel::ClearAndSelect);
+  for (auto _ : state) window_parts::HexView(*g_window)->repaint();
   state.SetLabel((state.range(0) ? "3 GiB chunk, " : "1 MiB chunk, ") +
-                 std::to_string(g_window->layout.cols) + " bytes x " +
-                 std::to_string(g_window->hexView->paintedLines.size()) + " lines");
+                 std::to_string(window_parts::HexView(*g_window)->layout().cols) + " bytes x " +
+                 std::to_string(window_parts::HexView(*g_window)->VisibleLines().size()) +
+                 " lines");
 }
 
 void BM_ScrollToLastLine(benchmark::State& state) {
   g_window->OpenFile(QString::fromStdString(WavFor(state)));
   const QModelIndex data = Child("data");
-  g_window->tree->selectionModel()->setCurrentIndex(data, QItemSelectionModel::ClearAndSelect);
-  QScrollBar* bar = g_window->bar;
+  window_parts::Tree(*g_window)->selectionModel()->setCurrentIndex(
+      data, QItemSelectionModel::ClearAndSelect);
+  QScrollBar* bar = window_parts::Bar(*g_window);
   for (auto _ : state) {
     bar->setValue(0);
     bar->setValue(bar->maximum());
-    g_window->hexView->repaint();
+    window_parts::HexView(*g_window)->repaint();
   }
-  const QString last =
-      g_window->hexView->paintedLines.isEmpty() ? "" : g_window->hexView->paintedLines.last();
+  const QString last = window_parts::HexView(*g_window)->VisibleLines().isEmpty()
+                           ? ""
+                           : window_parts::HexView(*g_window)->VisibleLines().last();
   state.SetLabel((state.range(0) ? "3 GiB chunk, last line " : "1 MiB chunk, last line ") +
                  last.left(8).toStdString());
 }

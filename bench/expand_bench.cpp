@@ -19,6 +19,7 @@
 #include "app/tree_expand.h"
 #include "generate.h"
 #include "measure.h"
+#include "support/window_parts.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ QModelIndex Prepare(int which) {
   g_window->OpenFile(QString::fromStdString(Input(which)));
   QModelIndex node = g_window->model()->index(0, 0);
   if (which == 2) node = g_window->model()->index(0, 0, node);  // the long list itself
-  g_window->tree->setCurrentIndex(node);
+  window_parts::Tree(*g_window)->setCurrentIndex(node);
   QApplication::processEvents();
   return node;
 }
@@ -92,9 +93,9 @@ void BM_ExpandAllPress(benchmark::State& state) {
     const QModelIndex node = Prepare(which);
     const long before = bench::StatusKiB("VmRSS:");
     state.ResumeTiming();
-    const ExpandAllOutcome out =
-        ExpandBelow(*g_window->tree, *g_window->model(), node, g_window->expandDepthLimit);
-    g_window->tree->indexBelow(node);  // runs the pending layout
+    const ExpandAllOutcome out = ExpandBelow(*window_parts::Tree(*g_window), *g_window->model(),
+                                             node, g_window->expandDepthLimit());
+    window_parts::Tree(*g_window)->indexBelow(node);  // runs the pending layout
     state.PauseTiming();
     rows = double(out.rowsAdded);
     addedMiB = double(bench::StatusKiB("VmRSS:") - before) / 1024.0;
@@ -114,8 +115,8 @@ void BM_UnboundedExpandRecursively(benchmark::State& state) {
     const QModelIndex node = Prepare(which);
     const long before = bench::StatusKiB("VmRSS:");
     state.ResumeTiming();
-    g_window->tree->expandRecursively(node, 64);
-    g_window->tree->indexBelow(node);
+    window_parts::Tree(*g_window)->expandRecursively(node, 64);
+    window_parts::Tree(*g_window)->indexBelow(node);
     state.PauseTiming();
     addedMiB = double(bench::StatusKiB("VmRSS:") - before) / 1024.0;
     state.ResumeTiming();

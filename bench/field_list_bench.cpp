@@ -16,8 +16,9 @@
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "measure.h"
+#include "support/window_parts.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ struct Idx1Window {
   long listKiB = 0;
 
   void Select(bool hex) {
-    window->itmHex->setChecked(hex);
-    window->treeChange(idx1);
+    window_parts::Action(*window, "itmHex")->setChecked(hex);
+    window->ShowNode(idx1);
     QApplication::processEvents();
   }
 };
@@ -94,11 +95,12 @@ void BM_FieldListSelectMillionEntries(benchmark::State& state) {
   Idx1Window& f = Fixture();
   for (auto _ : state) {
     f.Select(false);
-    f.window->chkView->viewport()->repaint();
+    window_parts::ChkView(*f.window)->viewport()->repaint();
   }
   state.SetLabel(std::to_string(f.window->fieldList()->totalRows()) + " rows, " +
-                 std::to_string(f.window->chkView->model()->rowCount()) + " in the view, " +
-                 std::to_string(f.listKiB / 1024) + " MiB added by the first selection");
+                 std::to_string(window_parts::ChkView(*f.window)->model()->rowCount()) +
+                 " in the view, " + std::to_string(f.listKiB / 1024) +
+                 " MiB added by the first selection");
 }
 
 // Peer: the same chunk selected as a dump.
@@ -106,9 +108,9 @@ void BM_DumpSelectMillionEntries(benchmark::State& state) {
   Idx1Window& f = Fixture();
   for (auto _ : state) {
     f.Select(true);
-    f.window->hexView->repaint();
+    window_parts::HexView(*f.window)->repaint();
   }
-  f.window->itmHex->setChecked(false);
+  window_parts::Action(*f.window, "itmHex")->setChecked(false);
 }
 
 // Scrolling the list to its last row and painting it: the rows come in growing pages,
@@ -120,20 +122,21 @@ void BM_FieldListScrollToLastRow(benchmark::State& state) {
     state.PauseTiming();
     f.Select(false);
     state.ResumeTiming();
-    QScrollBar* scroll = f.window->chkView->verticalScrollBar();
+    QScrollBar* scroll = window_parts::ChkView(*f.window)->verticalScrollBar();
     drags = 0;
     while (true) {
       scroll->setValue(scroll->maximum());
       QApplication::processEvents();
       ++drags;
-      if (f.window->chkView->model()->rowCount() == f.window->fieldList()->totalRows() &&
+      if (window_parts::ChkView(*f.window)->model()->rowCount() ==
+              f.window->fieldList()->totalRows() &&
           scroll->value() == scroll->maximum())
         break;
     }
-    f.window->chkView->viewport()->repaint();
+    window_parts::ChkView(*f.window)->viewport()->repaint();
   }
-  const QModelIndex last =
-      f.window->chkView->indexAt(QPoint(5, f.window->chkView->viewport()->height() - 3));
+  const QModelIndex last = window_parts::ChkView(*f.window)->indexAt(
+      QPoint(5, window_parts::ChkView(*f.window)->viewport()->height() - 3));
   state.SetLabel(std::to_string(drags) + " drags, last row " +
                  last.data().toString().toStdString());
 }
@@ -141,11 +144,11 @@ void BM_FieldListScrollToLastRow(benchmark::State& state) {
 // Then one page of it at a place far down, painted: the cost of a scroll step.
 void BM_FieldListPageFarDown(benchmark::State& state) {
   Idx1Window& f = Fixture();
-  QScrollBar* scroll = f.window->chkView->verticalScrollBar();
+  QScrollBar* scroll = window_parts::ChkView(*f.window)->verticalScrollBar();
   int step = 0;
   for (auto _ : state) {
     scroll->setValue(scroll->maximum() - (step++ % 64) * 997);
-    f.window->chkView->viewport()->repaint();
+    window_parts::ChkView(*f.window)->viewport()->repaint();
   }
 }
 
@@ -153,13 +156,13 @@ void BM_FieldListPageFarDown(benchmark::State& state) {
 void BM_DumpScrollToLastLine(benchmark::State& state) {
   Idx1Window& f = Fixture();
   f.Select(true);
-  QScrollBar* bar = f.window->bar;
+  QScrollBar* bar = window_parts::Bar(*f.window);
   for (auto _ : state) {
     bar->setValue(0);
     bar->setValue(bar->maximum());
-    f.window->hexView->repaint();
+    window_parts::HexView(*f.window)->repaint();
   }
-  f.window->itmHex->setChecked(false);
+  window_parts::Action(*f.window, "itmHex")->setChecked(false);
 }
 
 BENCHMARK(BM_FieldListSelectMillionEntries)->Unit(benchmark::kMillisecond);

@@ -1,29 +1,51 @@
-# The Debian package: in the build folder, `cpack -G DEB` writes tavrel_<version>_amd64.deb
-# from the install rules above, installed under /usr, its Depends found by dpkg-shlibdeps.
+# The Debian packages: in the build folder, `cpack -G DEB` writes
+#   tavrel-dump_<version>_amd64.deb  the command, its manual page and the descriptions (no Qt)
+#   tavrel_<version>_amd64.deb       the window, its menu entry, icon, help and AppStream data,
+#                                    depending on tavrel-dump of the same version
+# from the install components `dump` and `app`, installed under /usr, their Depends found by
+# dpkg-shlibdeps. With -DTAVREL_BUILD_APP=OFF only tavrel-dump is built and packaged.
+# The archives' time stamps come from SOURCE_DATE_EPOCH, which cmake/package_date.cmake
+# takes from the commit's date when it is unset, so two builds give the same bytes.
 set(TAVREL_MAINTAINER "Norquin <tavrel@norquin.invalid>"
-    CACHE STRING "The Maintainer field of the Debian package")
+    CACHE STRING "The Maintainer field of the Debian packages")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrel)
 set(CPACK_PACKAGE_VENDOR Norquin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for the chunk structure of RIFF files")
-# The long description, wrapped for dpkg: CPack indents each line by one space.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Tavrel shows the chunks of WAV, AVI, WebP, SoundFont and other RIFF files"
-  "as a tree, with each chunk's offsets and size, and its data as a hex dump"
-  "or, where a description file names its fields, as a list of decoded values."
-  "It only reads the files it shows. tavrel-dump prints the same tree as text"
-  "or JSON.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/package_date.cmake)
+set(CPACK_TAVREL_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL dump)
+if(TAVREL_BUILD_APP)
+  list(APPEND CPACK_COMPONENTS_ALL app)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE tavrel)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVREL_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_DEBIAN_DUMP_PACKAGE_NAME tavrel-dump)
+set(CPACK_COMPONENT_DUMP_DESCRIPTION "chunk structure of RIFF files as text or JSON
+tavrel-dump prints the chunks of WAV, AVI, WebP, SoundFont and other RIFF
+files as a tree of text lines or as JSON, with each chunk's offsets and size
+and, where a description file names its fields, their decoded values. It only
+reads the files it shows, and checks description files. It needs no desktop.")
+
+set(CPACK_DEBIAN_APP_PACKAGE_NAME tavrel)
+set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "tavrel-dump (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_APP_DESCRIPTION "viewer for the chunk structure of RIFF files
+Tavrel shows the chunks of WAV, AVI, WebP, SoundFont and other RIFF files
+as a tree, with each chunk's offsets and size, and its data as a hex dump
+or, where a description file names its fields, as a list of decoded values.
+It only reads the files it shows. It never becomes the program that opens
+sound, video or pictures on a double click.")
 
 include(CPack)

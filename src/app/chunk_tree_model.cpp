@@ -20,9 +20,11 @@ QString ShownText(const riff::ChunkTree& tree, int32_t node) {
 
 }  // namespace
 
-void ChunkTreeModel::SetTree(riff::ChunkTree tree) {
+const riff::ChunkTree ChunkTreeModel::kEmpty;
+
+void ChunkTreeModel::SetDocument(std::shared_ptr<const inspector::Document> document) {
   beginResetModel();
-  tree_ = std::move(tree);
+  document_ = std::move(document);
   endResetModel();
 }
 
@@ -32,7 +34,7 @@ bool ChunkTreeModel::DeeperThan(int32_t node, uint32_t levels) const {
   // that settles the answer, and after at most `levels` steps.
   uint64_t above = 0;  // levels between `node` and `n`
   for (int32_t n = node;;) {
-    const riff::ChunkNode& c = tree_.node(n);
+    const riff::ChunkNode& c = tree().node(n);
     if (above + c.offset / 12 + 1 <= levels) return false;
     if (c.parent == riff::kNoParent) return above + 1 > levels;
     if (++above + 1 > levels) return true;
@@ -43,20 +45,25 @@ bool ChunkTreeModel::DeeperThan(int32_t node, uint32_t levels) const {
 QModelIndex ChunkTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || column != 0) return {};
   const int32_t p = parent.isValid() ? NodeOf(parent) : riff::kNoParent;
-  if (uint32_t(row) >= tree_.ChildCount(p)) return {};
-  return createIndex(row, 0, quintptr(tree_.Child(p, uint32_t(row))));
+  if (uint32_t(row) >= tree().ChildCount(p)) return {};
+  return createIndex(row, 0, quintptr(tree().Child(p, uint32_t(row))));
+}
+
+QModelIndex ChunkTreeModel::IndexOfNode(int32_t node) const {
+  if (node < 0 || size_t(node) >= tree().size()) return {};
+  return createIndex(int(tree().Row(node)), 0, quintptr(node));
 }
 
 QModelIndex ChunkTreeModel::parent(const QModelIndex& child) const {
   if (!child.isValid()) return {};
-  const int32_t p = tree_.node(NodeOf(child)).parent;
+  const int32_t p = tree().node(NodeOf(child)).parent;
   if (p == riff::kNoParent) return {};
-  return createIndex(int(tree_.Row(p)), 0, quintptr(p));
+  return createIndex(int(tree().Row(p)), 0, quintptr(p));
 }
 
 int ChunkTreeModel::rowCount(const QModelIndex& parent) const {
   if (parent.column() > 0) return 0;
-  return int(tree_.ChildCount(parent.isValid() ? NodeOf(parent) : riff::kNoParent));
+  return int(tree().ChildCount(parent.isValid() ? NodeOf(parent) : riff::kNoParent));
 }
 
 int ChunkTreeModel::columnCount(const QModelIndex&) const {
@@ -70,8 +77,8 @@ bool ChunkTreeModel::hasChildren(const QModelIndex& parent) const {
 QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int32_t node = NodeOf(index);
-  if (role == Qt::DisplayRole) return ShownText(tree_, node);
-  if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree_.node(node).offset);
+  if (role == Qt::DisplayRole) return ShownText(tree(), node);
+  if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree().node(node).offset);
   return {};
 }
 

@@ -3,18 +3,23 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <memory>
 
+#include "inspector/document.h"
 #include "riff/chunk_tree.h"
 
 class ChunkTreeModel final : public QAbstractItemModel {
  public:
   using QAbstractItemModel::QAbstractItemModel;
 
-  // Replaces the shown tree (an empty tree clears the view).
-  void SetTree(riff::ChunkTree tree);
-  const riff::ChunkTree& tree() const { return tree_; }
+  // Shows the chunks of `document` (null clears the view).
+  void SetDocument(std::shared_ptr<const inspector::Document> document);
+  const std::shared_ptr<const inspector::Document>& document() const { return document_; }
+  const riff::ChunkTree& tree() const { return document_ ? document_->tree() : kEmpty; }
   // The store's index of the node behind a model index.
   static int32_t NodeOf(const QModelIndex& index) { return int32_t(index.internalId()); }
+  // The model index of a node of the store; invalid for -1.
+  QModelIndex IndexOfNode(int32_t node) const;
   // True when the node lies more than `levels` levels deep (root-level nodes lie one deep).
   bool DeeperThan(int32_t node, uint32_t levels) const;
 
@@ -27,5 +32,6 @@ class ChunkTreeModel final : public QAbstractItemModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  riff::ChunkTree tree_;
+  static const riff::ChunkTree kEmpty;
+  std::shared_ptr<const inspector::Document> document_;
 };

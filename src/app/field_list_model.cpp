@@ -52,6 +52,14 @@ const inspector::FieldItem& FieldListModel::Item(qint64 row) const {
   return slot.item;
 }
 
+namespace {
+
+// Characters of a value shown in its cell, and in its tooltip.
+constexpr int kMaxCellChars = 256;
+constexpr int kMaxTipChars = 65536;
+
+}  // namespace
+
 QString FieldListModel::Text(qint64 row, int column) const {
   if (!rows_ || row < 0 || row >= total_) return {};
   const inspector::FieldItem& item = Item(row);
@@ -68,11 +76,17 @@ int FieldListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FieldListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= shown_) return {};
-  // The tooltip shows a name or value whole where the column cuts it.
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-    return Text(base_ + index.row(), index.column());
-  return {};
+  if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+      index.row() >= shown_)
+    return {};
+  // A long value is cut in its cell and shown whole in its tooltip (and copied whole). A
+  // name the column elides gets its tooltip from the view.
+  const QString text = Text(base_ + index.row(), index.column());
+  if (text.size() <= kMaxCellChars) return role == Qt::DisplayRole ? QVariant(text) : QVariant();
+  if (role == Qt::ToolTipRole) return text.left(kMaxTipChars);
+  int cut = kMaxCellChars;
+  if (text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut) + QChar(0x2026);
 }
 
 QVariant FieldListModel::headerData(int section, Qt::Orientation orientation, int role) const {

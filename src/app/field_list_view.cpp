@@ -1,9 +1,12 @@
 #include "app/field_list_view.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 
 #include "app/field_list_model.h"
@@ -66,4 +69,30 @@ void FieldListView::keyPressEvent(QKeyEvent* event) {
 void FieldListView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   FitColumns();
+}
+
+QString FieldListView::CellToolTip(const QModelIndex& index) const {
+  if (!index.isValid()) return {};
+  const QVariant own = index.data(Qt::ToolTipRole);
+  if (own.isValid()) return own.toString();
+  const QString text = index.data(Qt::DisplayRole).toString();
+  // The cell's text is drawn inside a margin on either side.
+  const int room = columnWidth(index.column()) -
+                   2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  return fontMetrics().horizontalAdvance(text) > room ? text : QString();
+}
+
+bool FieldListView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = CellToolTip(indexAt(help->pos()));
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(indexAt(help->pos())));
+    }
+    return true;
+  }
+  return QTableView::viewportEvent(event);
 }

@@ -14,9 +14,13 @@ class FieldListView final : public QTableView {
   // Shares the width between the names and the values: the names take what they need
   // while the values keep theirs, and never less than two fifths of the width.
   void FitColumns();
+  // The tooltip of the cell at `index`: the model's, or else the whole text where the
+  // column cuts it; empty when the cell shows all of it.
+  QString CellToolTip(const QModelIndex& index) const;
 
  protected:
   void verticalScrollbarValueChanged(int value) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 };

@@ -23,36 +23,35 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <functional>
 
 #include "app/app_icon.h"
+#include "app/background_job.h"
 #include "app/chunk_tree_model.h"
+#include "app/chunk_tree_view.h"
 #include "app/field_list_model.h"
 #include "app/field_list_view.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
 #include "app/large_stack.h"
 #include "app/tree_expand.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
+#include "inspector/document.h"
 #include "riff/header_check.h"
+#include "version.h"
 
 TFrmMain* FrmMain = nullptr;
 
 namespace {
 
-constexpr int kBarWidth = 16;
-constexpr int kFrame = 2;
-
-// The area below the labels: the dump and the field list share it, and the scroll bar
-// stands over the dump's right edge inside its two-pixel frame.
+// The area below the labels: the dump and the field list share it, one shown at a time.
 class ViewArea final : public QWidget {
  public:
   using QWidget::QWidget;
-  std::function<void()> onResize;
 
  protected:
   void resizeEvent(QResizeEvent*) override {
-    if (onResize) onResize();
+    for (QWidget* view : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      view->setGeometry(rect());
   }
 };
 
@@ -69,7 +68,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Tavrel");
   setWindowIcon(AppIcon());
   setAcceptDrops(true);
-  expandDepthLimit = ExpandDepthLimit(CurrentStackBytes());
+  expandDepthLimit_ = ExpandDepthLimit(CurrentStackBytes());
   BuildMenu();
   BuildControls();
   FormCreate();
@@ -77,8 +76,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TFrmMain::~TFrmMain() {
   if (FrmMain == this) FrmMain = nullptr;
-  // The field rows read from the file and the descriptions, which go before the views do.
-  fieldList_->Clear();
+  job->CancelAndWait();  // a search or a save still running ends before the window does
 }
 
 void TFrmMain::BuildMenu() {
@@ -86,6 +84,11 @@ void TFrmMain::BuildMenu() {
   mnuFile = Named(menu->addMenu("&File"), "mnuFile");
   itmOpen = Named(mnuFile->addAction("&Open..."), "itmOpen");
   itmOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuRecent = Named(mnuFile->addMenu("Recent &Files"), "mnuRecent");
+  itmReload = Named(mnuFile->addAction("&Reload"), "itmReload");
+  itmReload->setShortcut(QKeySequence(Qt::Key_F5));
+  itmSave = Named(mnuFile->addAction("Save Chunk &Data As..."), "itmSave");
+  itmSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   itmFont = Named(mnuFile->addAction("Font..."), "itmFont");
   itmSepF1 = Named(mnuFile->addSeparator(), "itmSepF1");
   itmHex = Named(mnuFile->addAction("Hex View"), "itmHex");
@@ -93,6 +96,26 @@ void TFrmMain::BuildMenu() {
   itmHex->setShortcut(QKeySequence(Qt::Key_Space));
   itmSepF2 = Named(mnuFile->addSeparator(), "itmSepF2");
   itmExit = Named(mnuFile->addAction("E&xit"), "itmExit");
+  mnuEdit = Named(menu->addMenu("&Edit"), "mnuEdit");
+  itmFind = Named(mnuEdit->addAction("&Find..."), "itmFind");
+  itmFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  itmFindNext = Named(mnuEdit->addAction("Find &Next"), "itmFindNext");
+  itmFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+  itmFindPrev = Named(mnuEdit->addAction("Find &Previous"), "itmFindPrev");
+  itmFindPrev->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  itmGoTo = Named(mnuEdit->addAction("&Go to Offset..."), "itmGoTo");
+  itmGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  mnuEdit->addSeparator();
+  // The dump's commands: their keys act in the dump, so that Ctrl+C in the field list
+  // still copies its rows.
+  itmCopyHex = Named(mnuEdit->addAction("&Copy Bytes as Hex"), "itmCopyHex");
+  itmCopyHex->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  itmCopyText = Named(mnuEdit->addAction("Copy Bytes as &Text"), "itmCopyText");
+  itmCopyText->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  itmSelectAll = Named(mnuEdit->addAction("Select Chunk &Data"), "itmSelectAll");
+  itmSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  for (QAction* dumpOnly : {itmCopyHex, itmCopyText, itmSelectAll})
+    dumpOnly->setShortcutContext(Qt::WidgetShortcut);
   mnuHelp = Named(menu->addMenu("&Help"), "mnuHelp");
   itmHelp = Named(mnuHelp->addAction("&Help"), "itmHelp");
   itmHelp->setShortcut(QKeySequence(Qt::Key_F1));
@@ -105,6 +128,18 @@ void TFrmMain::BuildMenu() {
   connect(itmExit, &QAction::triggered, this, [this] { itmExitClick(); });
   connect(itmHelp, &QAction::triggered, this, [this] { itmHelpClick(); });
   connect(itmAbout, &QAction::triggered, this, [this] { itmAboutClick(); });
+  connect(itmReload, &QAction::triggered, this, [this] { itmReloadClick(); });
+  connect(itmSave, &QAction::triggered, this, [this] { itmSaveClick(); });
+  connect(itmFind, &QAction::triggered, this, [this] { itmFindClick(); });
+  connect(itmFindNext, &QAction::triggered, this, [this] { itmFindNextClick(); });
+  connect(itmFindPrev, &QAction::triggered, this, [this] { itmFindPrevClick(); });
+  connect(itmGoTo, &QAction::triggered, this, [this] { itmGoToClick(); });
+  connect(itmCopyHex, &QAction::triggered, this, [this] { itmCopyHexClick(); });
+  connect(itmCopyText, &QAction::triggered, this, [this] { itmCopyTextClick(); });
+  connect(itmSelectAll, &QAction::triggered, this, [this] { itmSelectAllClick(); });
+  itmReload->setEnabled(false);
+  itmSave->setEnabled(false);
+  mnuRecent->setEnabled(false);
 
   dlgOpen = Named(new QFileDialog(this), "dlgOpen");
   dlgOpen->setFileMode(QFileDialog::ExistingFile);
@@ -119,7 +154,7 @@ void TFrmMain::BuildControls() {
   splitter->setChildrenCollapsible(false);
   setCentralWidget(splitter);
 
-  tree = Named(new QTreeView(splitter), "tree");
+  tree = Named(new ChunkTreeView(splitter), "tree");
   model_ = new ChunkTreeModel(this);
   tree->setModel(model_);
   tree->setHeaderHidden(true);
@@ -138,7 +173,7 @@ void TFrmMain::BuildControls() {
   // The selection, not the keyboard cursor: focusing the tree makes a node current
   // without selecting it, and that shows nothing.
   connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { treeChange(SelectedNode()); });
+          [this] { ShowNode(SelectedNode()); });
   KeepCurrentInSight(*tree);
   connect(tree, &QTreeView::expanded, this,
           [this](const QModelIndex& node) { treeExpanded(node); });
@@ -173,15 +208,12 @@ void TFrmMain::BuildControls() {
       "pnlOfs");
   viewLayout->addWidget(pnlOfs);
 
-  auto* area = new ViewArea(pnlView);
-  viewArea_ = area;
-  viewArea_->setObjectName("viewArea");
-  viewLayout->addWidget(viewArea_, 1);
+  auto* viewArea = Named(new ViewArea(pnlView), "viewArea");
+  viewLayout->addWidget(viewArea, 1);
 
-  hexView = Named(new hexview::PaintBox(viewArea_), "hexView");
-  hexView->onPaint = [this](QPainter& canvas) { hexViewPaint(canvas); };
+  hexView = Named(new hexview::HexView(viewArea), "hexView");
 
-  chkView = Named(new FieldListView(viewArea_), "chkView");
+  chkView = Named(new FieldListView(viewArea), "chkView");
   fieldList_ = new FieldListModel(this);
   chkView->setModel(fieldList_);
   // A table keeps no layout record per row (its rows all have one height), so that a
@@ -202,40 +234,25 @@ void TFrmMain::BuildControls() {
   chkView->installEventFilter(this);
   chkView->hide();
 
-  bar = Named(new QScrollBar(Qt::Vertical, viewArea_), "bar");
-  bar->setFixedWidth(kBarWidth);
-  bar->setRange(0, 1);
-  bar->setSingleStep(1);
-  bar->setPageStep(0);
-  bar->hide();
-  connect(bar, &QScrollBar::valueChanged, this, [this](int value) { barChange(value); });
-  // The wheel over the dump scrolls it as it would over the bar.
-  hexView->onWheel = [this](QWheelEvent* wheel) {
-    if (bar->isHidden()) return wheel->ignore();
-    QCoreApplication::sendEvent(bar, wheel);
-  };
-
-  area->onResize = [this] {
-    const QRect all = viewArea_->rect();
-    hexView->setGeometry(all);
-    chkView->setGeometry(all);
-    bar->setGeometry(all.width() - kFrame - kBarWidth, kFrame, kBarWidth,
-                     std::max(all.height() - 2 * kFrame, 0));
-    bar->raise();
-    FormResize();
-  };
-
   splitter->addWidget(tree);
   splitter->addWidget(pnlView);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({192, 285});
-  connect(splitter, &QSplitter::splitterMoved, this, [this] { FormResize(); });
 
   status = Named(statusBar(), "status");
   status->setSizeGripEnabled(true);
   statusText = Named(new QLabel(status), "statusText");
   statusText->setTextFormat(Qt::PlainText);  // a path is shown as it is, never as markup
   status->addWidget(statusText, 1);
+
+  BuildWorkControls();
+  BuildFindControls();
+  BuildSaveDialog();
+  for (QAction* dumpOnly : {itmCopyHex, itmCopyText, itmSelectAll}) hexView->addAction(dumpOnly);
+  statusValues = Named(new QLabel(status), "statusValues");
+  statusValues->setTextFormat(Qt::PlainText);
+  status->addWidget(statusValues, 2);
+  connect(hexView, &hexview::HexView::selectionChanged, this, [this] { ShowSelectionStatus(); });
 
   tree->setFocus();
 }
@@ -246,6 +263,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFrmMain::itmOpenClick() {
+  itmOpenDialog();
   if (dlgOpen->exec() != QDialog::Accepted) return;
   const QStringList files = dlgOpen->selectedFiles();
   OpenFile(files.isEmpty() ? QString() : files.first());
@@ -256,19 +274,20 @@ void TFrmMain::itmExitClick() {
 }
 
 void TFrmMain::itmHelpClick() {
-  if (!QFile::exists(helpFile)) {
+  if (!QFile::exists(helpFile_)) {
     QMessageBox box(QMessageBox::Warning, "Tavrel Help",
-                    "The help file could not be found:\n" + helpFile, QMessageBox::Ok, this);
+                    "The help file could not be found:\n" + helpFile_, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return;
   }
-  ShowHelpWindow(this, helpFile);
+  ShowHelpWindow(this, helpFile_);
 }
 
 void TFrmMain::itmAboutClick() {
-  QMessageBox box(QMessageBox::NoIcon, "Tavrel v1.1",
-                  QString::fromUtf8("Tavrel v1.1, Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
+  const QString name = QString("Tavrel v") + kTavrelShortVersion;
+  QMessageBox box(QMessageBox::NoIcon, name,
+                  name + QString::fromUtf8(", Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
                   this);
   box.setObjectName("aboutBox");
   box.exec();

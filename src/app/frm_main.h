@@ -1,26 +1,34 @@
 // The main window: the chunk tree on the left, the selected chunk's labels and its dump
-// or field list on the right. It wires the controls to the core and shows its results.
+// or field list on the right. It wires the controls to the opened document and shows it.
+// Its controls carry their names as objectName; everything else is its own.
 #pragma once
 
 #include <QFont>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "descriptions/description_tables.h"
-#include "hexview/glyph_cells.h"
-#include "hexview/hex_layout.h"
-#include "riff/file_source.h"
+#include "app/find_dialog.h"
+#include "app/recent_files.h"
+#include "search/export_writer.h"
+#include "search/search_control.h"
 
+class BackgroundJob;
 class QAction;
+class QCheckBox;
+class QFileSystemWatcher;
+class QPushButton;
+class QShortcut;
+class QTimer;
+class RegKey;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPainter;
-class QScrollBar;
 class QSplitter;
 class QStatusBar;
 class QTableView;
@@ -28,7 +36,10 @@ class QTreeView;
 class ChunkTreeModel;
 class FieldListModel;
 namespace hexview {
-class PaintBox;
+class HexView;
+}
+namespace inspector {
+class Document;
 }
 
 class TFrmMain final : public QMainWindow {
@@ -46,10 +57,54 @@ class TFrmMain final : public QMainWindow {
   // Empties the window: no tree, labels, descriptions or open file.
   void CloseFile();
 
+  // Shows the node's labels and its dump or field list, as selecting it does.
+  void ShowNode(const QModelIndex& node);
+
+  // The shown file; null when none is open.
+  std::shared_ptr<const inspector::Document> document() const;
+  // The font of the tree; the dump's is one pixel smaller.
+  const QFont& masterFont() const { return masterFont_; }
+  // Takes `font` for the tree and the dump, as the font dialog does; `showHigh`: the dump
+  // shows bytes 0x80..0xFF as Windows-1252.
+  void ApplyFont(const QFont& font, bool showHigh);
+  // The folder of the shipped descriptions and help, beside the program by default.
+  void setDataDir(const std::string& dir) { appDir = dir; }
+  // The help file the Help command shows.
+  const QString& helpFile() const { return helpFile_; }
+  void setHelpFile(const QString& path) { helpFile_ = path; }
+  // Lists nested deeper than this are never expanded: the tree view's layout recurses
+  // once per expanded level on this thread's stack.
+  uint32_t expandDepthLimit() const { return expandDepthLimit_; }
+
+  ChunkTreeModel* model() const { return model_; }
+  FieldListModel* fieldList() const { return fieldList_; }
+  // The node selected in the tree; invalid when none is.
+  QModelIndex SelectedNode() const;
+
+  // Find, Go to and Save without their dialogs. StartFind returns false when nothing was
+  // started; the outcome shows when the search ends (Busy() turns false).
+  bool StartFind(FindKind kind, const QString& text, search::Direction direction);
+  bool GoToOffset(uint64_t offset);
+  enum class SaveWhat { kChunkData, kChunkWithHeader, kSelection };
+  bool SaveChunkData(const QString& path, SaveWhat what);
+  // A search or a save is running.
+  bool Busy() const;
+  // Selects a node of the store in the tree, opening the lists around it.
+  void SelectStoreNode(int32_t node);
+  // Selects bytes of the file in the dump and scrolls them into view.
+  void SelectDumpBytes(uint64_t offset, uint64_t length);
+  static const QStringList& OpenFilters();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // Handlers, named by their control and event.
   void FormCreate();
   void FormDestroy();
-  void FormResize();
   void itmOpenClick();
   void itmFontClick();
   void itmHexClick();
@@ -57,14 +112,45 @@ class TFrmMain final : public QMainWindow {
   void itmHelpClick();
   void itmAboutClick();
   bool treeMouseDown(Qt::MouseButton button, const QPoint& point);
-  void treeChange(const QModelIndex& node);
-  void barChange(int value);
-  void hexViewPaint(QPainter& canvas);
-  void DrawHex(QPainter& canvas);
   void SetFonts();
   void treeExpanded(const QModelIndex& node);
   // "*": the current node's lists, within the bounds of one press.
   void ExpandAllBelow();
+
+  void BuildMenu();
+  void BuildControls();
+  void ShowError(std::string_view text, const QString& details = {});
+  void ShowList();
+  void CopyFieldRows();
+  void ShowTooDeep();
+
+  // Commands beyond the original menu: find, go to, copy, save, recent files, reload.
+  void itmFindClick();
+  void itmFindNextClick();
+  void itmFindPrevClick();
+  void itmGoToClick();
+  void itmSaveClick();
+  void itmReloadClick();
+  void itmCopyHexClick();
+  void itmCopyTextClick();
+  void itmSelectAllClick();
+  void OpenRecent(const QString& path);
+  void BuildWorkControls();
+  void BuildFindControls();
+  void BuildSaveDialog();
+  void ReadWorkSettings(const RegKey& key);
+  void WriteWorkSettings(RegKey& key);
+  void RebuildRecentMenu();
+  void itmOpenDialog();
+  void FileShown(const QString& path);
+  void FileClosed();
+  void FileChangedOnDisk(const QString& path);
+  bool StartJob(const QString& verb, uint64_t total, std::function<void(search::Control&)> work,
+                std::function<void()> done);
+  void ShowBytes(uint64_t offset, uint64_t length);
+  void ShowNotice(const QString& title, const QString& text);
+  void ShowSelectionStatus();
+  void CopyDumpSelection(bool asText);
 
   // Controls (also their objectName).
   QMenuBar* menu = nullptr;
@@ -91,63 +177,59 @@ class TFrmMain final : public QMainWindow {
   QLabel* lblTSub = nullptr;
   QLabel* lblSub = nullptr;
   QTableView* chkView = nullptr;  // the field list, over fieldList()
-  hexview::PaintBox* hexView = nullptr;
-  QScrollBar* bar = nullptr;
+  hexview::HexView* hexView = nullptr;
   QStatusBar* status = nullptr;
   QLabel* statusText = nullptr;  // the status bar's one plain text
   QFontDialog* dlgFont = nullptr;
   QAction* itmHex = nullptr;
   QAction* itmSepF2 = nullptr;
+  QMenu* mnuRecent = nullptr;
+  QAction* itmReload = nullptr;
+  QAction* itmSave = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QAction* itmFind = nullptr;
+  QAction* itmFindNext = nullptr;
+  QAction* itmFindPrev = nullptr;
+  QAction* itmGoTo = nullptr;
+  QAction* itmCopyHex = nullptr;
+  QAction* itmCopyText = nullptr;
+  QAction* itmSelectAll = nullptr;
+  FindDialog* dlgFind = nullptr;
+  QFileDialog* dlgSave = nullptr;
+  QCheckBox* chkSaveHeader = nullptr;
+  QCheckBox* chkSaveSelection = nullptr;
+  QLabel* statusWork = nullptr;    // progress and outcome of find, save and copy
+  QLabel* statusValues = nullptr;  // the dump selection and the values at its cursor
+  QWidget* pnlChanged = nullptr;   // the notice that the shown file changed on disk
+  QPushButton* btnReload = nullptr;
+  QFileSystemWatcher* watcher = nullptr;
+  BackgroundJob* job = nullptr;  // the search or save running, if any
 
-  // Open-file state.
-  std::unique_ptr<riff::FileSource> hFile;  // null: no file open
-  std::string fileDir;
-  uint64_t chunkPos = 0;
-  uint32_t chunkSize = 0;
+  QString shownPath;  // as it was opened; empty when no file is shown
+  settings::RecentFiles recentFiles;
+  QString openDir;  // the folder of the last file opened
+
   std::string appDir;   // the data folder: shipped descriptions and help
   std::string userDir;  // the user's own descriptions; empty when there is none
-  QString helpFile;
-  descriptions::DescriptionTables defs;
-
-  // Dump layout state.
-  QFont masterFont;            // the font of dlgFont: the tree's, and the dump's one pixel smaller
-  hexview::GlyphCells glyphs;  // the dump's font, one cell per character
-  hexview::CellMetrics cell;
-  hexview::DumpLayout layout;  // hexCols = layout.cols, hexRows = layout.rows
-  hexview::BarScale barScale;
+  QString helpFile_;
+  QFont masterFont_;
   bool showHigh = false;
-
-  // Lists nested deeper than this are never expanded: the tree view's layout recurses
-  // once per expanded level on this thread's stack.
-  uint32_t expandDepthLimit = 0;
-
-  ChunkTreeModel* model() const { return model_; }
-  FieldListModel* fieldList() const { return fieldList_; }
-  // The node selected in the tree; invalid when none is.
-  QModelIndex SelectedNode() const;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void BuildMenu();
-  void BuildControls();
-  void ShowError(std::string_view text, const QString& details = {});
-  void ShowList(const std::string& title);
-  void CopyFieldRows();
-  void ApplyBar();
-  void ShowTooDeep();
+  uint32_t expandDepthLimit_ = 0;
 
   ChunkTreeModel* model_ = nullptr;
   FieldListModel* fieldList_ = nullptr;
-  QWidget* viewArea_ = nullptr;
   bool tooDeepPending_ = false;
   // The master font as the stored settings made it, and the height they gave.
   QFont startFont_;
   int32_t startFontHeight_ = 0;
+  struct LastFind {
+    FindKind kind = FindKind::kId;
+    QString text;
+  } lastFind_;
+  QString lastGoTo_;
+  QString jobVerb_;
+  QTimer* progressTimer_ = nullptr;
+  QShortcut* escCancels_ = nullptr;
 };
 
 // The one main window of the run.

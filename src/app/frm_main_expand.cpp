@@ -10,7 +10,7 @@ void TFrmMain::treeExpanded(const QModelIndex& node) {
   // Every road to an expansion ends here: the button, the keys, a double click and
   // scrolling to a node inside closed lists. A list too deep is closed again before the
   // view lays out anything below it.
-  if (!model_->DeeperThan(ChunkTreeModel::NodeOf(node), expandDepthLimit)) return;
+  if (!model_->DeeperThan(ChunkTreeModel::NodeOf(node), expandDepthLimit_)) return;
   tree->collapse(node);
   if (tooDeepPending_) return;
   tooDeepPending_ = true;
@@ -24,10 +24,10 @@ void TFrmMain::treeExpanded(const QModelIndex& node) {
 void TFrmMain::ExpandAllBelow() {
   const QModelIndex current = tree->currentIndex();
   if (!current.isValid()) return;
-  if (ExpandBelow(*tree, *model_, current, expandDepthLimit).tooDeep) ShowTooDeep();
+  if (ExpandBelow(*tree, *model_, current, expandDepthLimit_).tooDeep) ShowTooDeep();
 }
 
 void TFrmMain::ShowTooDeep() {
-  ShowError("Lists nested more than " + std::to_string(expandDepthLimit) +
+  ShowError("Lists nested more than " + std::to_string(expandDepthLimit_) +
             " levels deep cannot be expanded.");
 }

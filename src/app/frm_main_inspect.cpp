@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 
@@ -13,8 +12,9 @@
 #include "app/field_copy.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
-#include "hexview/paint_box.h"
-#include "inspector/node_report.h"
+#include "hexview/hex_view.h"
+#include "inspector/document.h"
+#include "riff/fourcc.h"
 
 namespace {
 
@@ -24,14 +24,13 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-void TFrmMain::treeChange(const QModelIndex& node) {
-  if (!node.isValid() || !hFile) return;
+void TFrmMain::ShowNode(const QModelIndex& node) {
+  const std::shared_ptr<const inspector::Document>& shown = model_->document();
+  if (!node.isValid() || !shown) return;
   const std::string separator = QLocale().decimalPoint().toStdString();
-  const inspector::NodeReport report = inspector::ReportNodeRows(
-      *hFile, model_->tree(), ChunkTreeModel::NodeOf(node), defs, itmHex->isChecked(), separator);
+  const inspector::NodeReport report =
+      shown->Report(ChunkTreeModel::NodeOf(node), itmHex->isChecked(), separator);
   const inspector::ChunkSummary& s = report.summary;
-  chunkPos = s.chunkPos;
-  chunkSize = s.chunkSize;
   lblFOfs->setText(Q(s.fileOffset));
   lblCOfs->setText(Q(s.listOffset));
   lblSize->setText(Q(s.size));
@@ -39,25 +38,20 @@ void TFrmMain::treeChange(const QModelIndex& node) {
 
   if (s.view == inspector::ViewKind::kHexDump) {
     chkView->hide();
+    hexView->SetRange(shown, s.chunkPos + riff::kHeaderSize, s.chunkSize);
     hexView->show();
-    layout.cols = 0;  // lay the dump out afresh from its first line
-    FormResize();
-    hexView->update();
     return;
   }
   // The list summary shows no rows; the field list rows that are read as they are shown.
   chkView->setUpdatesEnabled(false);
   fieldList_->Show(report.rows, Q(s.title));
-  ShowList(s.title);
+  ShowList();
 }
 
 // The common ending of the list summary and the field list.
-void TFrmMain::ShowList(const std::string&) {
+void TFrmMain::ShowList() {
   chkView->setUpdatesEnabled(true);
-  if (!bar->isHidden()) {
-    bar->setEnabled(false);
-    bar->hide();
-  }
+  hexView->Clear();
   hexView->hide();
   chkView->show();
 }
@@ -74,7 +68,7 @@ QModelIndex TFrmMain::SelectedNode() const {
 
 void TFrmMain::itmHexClick() {
   // The action has toggled its own check mark; show the selection in the new mode.
-  treeChange(SelectedNode());
+  ShowNode(SelectedNode());
 }
 
 bool TFrmMain::treeMouseDown(Qt::MouseButton button, const QPoint& point) {
@@ -87,7 +81,7 @@ bool TFrmMain::treeMouseDown(Qt::MouseButton button, const QPoint& point) {
   if (button == Qt::RightButton) itmHex->setChecked(!itmHex->isChecked());
   if (!node.isValid()) return true;
   if (node == SelectedNode()) {
-    treeChange(node);
+    ShowNode(node);
   } else {
     tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
   }

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTreeView>
@@ -13,23 +12,23 @@
 #include "app/frm_main.h"
 #include "app/open_refusal.h"
 #include "app/tavrel_application.h"
-#include "hexview/paint_box.h"
-#include "inspector/open_riff.h"
+#include "hexview/hex_view.h"
+#include "inspector/document.h"
 
 void TFrmMain::CloseFile() {
-  // The field rows read from the file and the descriptions: they go first.
+  FileClosed();
   fieldList_->Clear();
-  model_->SetTree({});
+  model_->SetDocument(nullptr);
+  hexView->Clear();
   statusText->clear();
   setWindowTitle("Tavrel");
   chkView->hide();
   hexView->show();
-  chunkSize = 0;
-  FormResize();
-  hexView->update();
   for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) value->clear();
-  defs.Clear();
-  hFile.reset();
+}
+
+std::shared_ptr<const inspector::Document> TFrmMain::document() const {
+  return model_->document();
 }
 
 void TFrmMain::OpenFile(const QString& path) {
@@ -42,18 +41,17 @@ void TFrmMain::OpenPath(const std::string& path) {
   const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
   try {
     BusyCursor busy;
-    inspector::OpenedRiff opened = inspector::OpenRiff(path, appDir, defs, userDir);
+    inspector::Document::Opened opened = inspector::Document::Open(path, appDir, userDir);
     busy.End();
-    if (opened.outcome != inspector::OpenOutcome::kShown) {
-      ShowError(RefusalText(opened.outcome), RefusalDetails(shownPath, opened));
+    if (!opened.document) {
+      ShowError(RefusalText(opened.outcome),
+                RefusalDetails(shownPath, opened.outcome, opened.openError));
       return;
     }
-    hFile = std::move(opened.file);
-    fileDir = opened.fileDir;
-    chunkPos = opened.endPos;
-    model_->SetTree(std::move(opened.tree));
+    model_->SetDocument(std::move(opened.document));
     statusText->setText(shownPath);
     setWindowTitle(QFileInfo(shownPath).fileName() + " - Tavrel");
+    FileShown(shownPath);
   } catch (...) {
     // A file too large for the memory left, mostly: shown, and the window stays empty.
     const std::exception_ptr error = std::current_exception();

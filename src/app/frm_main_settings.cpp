@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/background_job.h"
 #include "app/field_list_model.h"
 #include "app/font_height.h"
 #include "app/frm_main.h"
@@ -45,12 +46,10 @@ placement::WindowFit GatherFit(const QWidget& window, const QRect& outer) {
 
 void TFrmMain::FormCreate() {
   FrmMain = this;
-  hFile.reset();
-  defs.Clear();
   appDir = descriptions::DataDirOf(
       QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
   userDir = descriptions::UserDescriptionDir();
-  helpFile = QString::fromStdString(appDir) + "Tavrel.hlp";
+  helpFile_ = QString::fromStdString(appDir) + "Tavrel.hlp";
 
   RegKey key;
   key.OpenRead();  // when the store cannot be read, every setting keeps its default
@@ -61,16 +60,17 @@ void TFrmMain::FormCreate() {
   stored.winSize = key.ReadInt(settings::kWinSize);
   const settings::Startup start = settings::Accept(stored, kDefaultFontName, kDefaultFontHeight);
 
-  masterFont = QFont(QString::fromStdString(start.fontName));
-  masterFont.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
-  masterFont.setFixedPitch(true);
-  SetFontHeight(masterFont, start.fontHeight);
-  masterFont = WithListedFixedFace(masterFont);
-  dlgFont->setCurrentFont(AsDrawn(masterFont));
-  SetFonts();
+  QFont font(QString::fromStdString(start.fontName));
+  font.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
+  font.setFixedPitch(true);
+  SetFontHeight(font, start.fontHeight);
+  font = WithListedFixedFace(font);
+  dlgFont->setCurrentFont(AsDrawn(font));
+  ApplyFont(font, false);
 
-  startFont_ = masterFont;
+  startFont_ = masterFont_;
   startFontHeight_ = start.fontHeight;
+  ReadWorkSettings(key);
 
   // The window's own minimum (menu, labels, status bar) is settled first, so that the
   // placement check and the stored size see the size the window will really have.
@@ -100,15 +100,14 @@ void TFrmMain::FormCreate() {
 
 void TFrmMain::FormDestroy() {
   RegKey key;
-  fieldList_->Clear();  // its rows read from the file and the descriptions
-  hFile.reset();
-  defs.Clear();
+  CloseFile();
   if (!key.OpenWrite()) return;
-  key.WriteString(settings::kFontName, masterFont.family().toStdString());
+  key.WriteString(settings::kFontName, masterFont_.family().toStdString());
+  WriteWorkSettings(key);
   // A height the user did not change goes back as it was read: 0 (the default size) and
   // the positive cell heights have no exact pixel height to be written as.
   key.WriteInt(settings::kFontHeight,
-               masterFont == startFont_ ? startFontHeight_ : FontHeight(masterFont));
+               masterFont_ == startFont_ ? startFontHeight_ : FontHeight(masterFont_));
   // A minimised window is stored as it would be restored.
   const QRect r = isMinimized() ? normalGeometry() : geometry();
   const QPoint at = isMinimized() ? r.topLeft() : pos();

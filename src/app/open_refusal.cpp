@@ -10,10 +10,9 @@ std::string_view RefusalText(inspector::OpenOutcome outcome) {
   return inspector::OutcomeText(outcome);
 }
 
-QString RefusalDetails(const QString& shownPath, const inspector::OpenedRiff& opened) {
-  if (opened.outcome != inspector::OpenOutcome::kCannotOpen) return shownPath;
-  const QString reason = opened.openError != 0
-                             ? QString::fromLocal8Bit(std::strerror(opened.openError))
-                             : QStringLiteral("Not a regular file");
+QString RefusalDetails(const QString& shownPath, inspector::OpenOutcome outcome, int openError) {
+  if (outcome != inspector::OpenOutcome::kCannotOpen) return shownPath;
+  const QString reason = openError != 0 ? QString::fromLocal8Bit(std::strerror(openError))
+                                        : QStringLiteral("Not a regular file");
   return shownPath + "\n" + reason;
 }

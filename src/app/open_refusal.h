@@ -8,4 +8,4 @@
 #include "inspector/open_riff.h"
 
 std::string_view RefusalText(inspector::OpenOutcome outcome);
-QString RefusalDetails(const QString& shownPath, const inspector::OpenedRiff& opened);
+QString RefusalDetails(const QString& shownPath, inspector::OpenOutcome outcome, int openError);

@@ -1,18 +1,32 @@
 #include "descriptions/list_def_loader.h"
 
-#include <limits>
+#include <string>
 
+#include "descriptions/description_file.h"
+#include "descriptions/description_limits.h"
 #include "descriptions/rld_parser.h"
-#include "riff/file_source.h"
 
 namespace descriptions {
 namespace {
 
-std::unique_ptr<riff::FileSource> OpenDescription(const std::string& dir, uint32_t listType) {
-  std::string name = dir;
+std::string FileName(uint32_t listType) {
+  std::string name;
   for (int i = 0; i < 4; ++i) name.push_back(char((listType >> (8 * i)) & 0xFF));
-  name += ".rld";
-  return riff::FileSource::Open(name);
+  return name + ".rld";
+}
+
+std::unique_ptr<riff::FileSource> OpenDescription(const std::string& dir, uint32_t listType,
+                                                  bool confined = false) {
+  return OpenDescriptionFile(dir, FileName(listType), confined);
+}
+
+// The list is named by the message, so that the window and the dump show it where the
+// list's name would be; the message is kept among the tables' problems as well.
+void TooLarge(DescriptionTables& tables, ListDef& entry, const std::string& message) {
+  tables.problems.push_back(message);
+  entry.nameOfs = int32_t(tables.defText.size());
+  tables.defText.insert(tables.defText.end(), message.begin(), message.end());
+  tables.defText.push_back(0);
 }
 
 bool HoldsSlash(uint32_t listType) {
@@ -30,19 +44,25 @@ void LoadListDef(DescriptionTables& tables, uint32_t loweredListType, const Look
   entry = {loweredListType, kNoName};
   if (HoldsSlash(loweredListType)) return;
 
-  auto file = OpenDescription(dirs.fileDir, loweredListType);
+  // The shown file's folder may come from anyone: only a file that lies in it is read.
+  auto file = OpenDescription(dirs.fileDir, loweredListType, true);
   if (!file && !dirs.userDir.empty()) file = OpenDescription(dirs.userDir, loweredListType);
   if (!file) file = OpenDescription(dirs.appDir, loweredListType);
   if (!file) return;
 
-  // Offsets into the buffer are 32-bit and a name offset is signed: a file that could
-  // push the buffer (text, NUL and records of up to 8 bytes per 3 bytes of text) past
-  // that range is not loaded.
+  // Offsets into the buffer are 32-bit and a name offset is signed; the descriptions of
+  // one file have a cost limit far below that range. A file that would pass the limit
+  // with its text and record area alone is not read; one whose parse would, is cut.
   const uint64_t start = tables.defText.size();
   const uint64_t size = file->Size();
-  constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int32_t>::max());
-  if (size > kLimit / 4 || start + 4 * size + 16 > kLimit) return;
+  const std::string fileName = FileName(loweredListType);
+  if (size > kMaxDescriptionCost || tables.Cost() + 2 * size + 1 > kMaxDescriptionCost) {
+    file.reset();
+    TooLarge(tables, entry, NotReadText(fileName, size));
+    return;
+  }
 
+  tables.defText.reserve(size_t(start + 2 * size + 1));  // no room beyond the block
   tables.defText.resize(size_t(start + 2 * size + 1));
   const size_t read = file->ReadAt(0, tables.defText.data() + start, size_t(size));
   file.reset();
@@ -50,7 +70,8 @@ void LoadListDef(DescriptionTables& tables, uint32_t loweredListType, const Look
   tables.defText.resize(size_t(start + 2 * read + 1));
   tables.defText[start + read] = 0;
   entry.nameOfs = int32_t(start);
-  ParseDescriptionBlock(tables, uint32_t(start), uint32_t(read));
+  if (const auto readUpTo = ParseDescriptionBlock(tables, uint32_t(start), uint32_t(read)))
+    TooLarge(tables, entry, CutText(fileName, *readUpTo, read));
 }
 
 void OnListType(DescriptionTables& tables, uint32_t loweredListType, const LookupDirs& dirs) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "descriptions/description_limits.h"
 #include "descriptions/ext_parser.h"
 
 namespace descriptions {
@@ -55,9 +56,11 @@ class Parser {
         p_(textStart),
         end_(textStart + textLength),
         record_(textStart + textLength + 1),
-        blockEnd_(textStart + 2 * textLength + 1) {}
+        blockEnd_(textStart + 2 * textLength + 1),
+        length_(textLength) {}
 
-  void Run() {
+  // How many bytes of the text were read, when the cost limit stopped the parse.
+  std::optional<uint32_t> Run() {
     Note(p_, LineNote::Kind::kListName, "list name");
     EndLine();  // the first line is the list's name, whatever it looks like
     uint32_t directive = end_;
@@ -72,6 +75,11 @@ class Parser {
     while (p_ < end_) {
       while (p_ < end_ && (Byte(p_) < 0x20 || Byte(p_) >= 0x80)) ++p_;
       if (p_ >= end_) break;
+      if (t_.Cost() > kMaxDescriptionCost) {
+        cutAt_ = p_;
+        break;
+      }
+      const uint32_t lineStart = p_;
       const Classified line = Classify();
       if (line.kind == LineKind::kChunk) {
         if (t_.numChunkDefs >= kMaxDefs) break;  // the table is full: stop reading this file
@@ -84,7 +92,6 @@ class Parser {
                    std::string(Line(p_).substr(5)) + "\"" +
                    (closed.empty() ? std::string() : " (" + closed + ")"));
       } else if (line.kind == LineKind::kField && fileHasChunk_) {
-        const uint32_t lineStart = p_;
         while (Byte(p_) != kTab) ++p_;  // the TAB is one of the next three bytes
         ++p_;
         WriteRecord(p_, line);
@@ -100,9 +107,14 @@ class Parser {
         Note(p_, LineNote::Kind::kIgnored, std::string());
       }
       EndLine();
+      if (ext_) t_.parsedCost += kExtendedLineCost + (p_ - lineStart);
     }
     if (ext_) ext_->Finish();
-    if (observer_) {
+    if (cutAt_) {
+      Note(*cutAt_, LineNote::Kind::kNotRead,
+           std::string(kTooLarge) + "the descriptions of one file may take " +
+               std::to_string(kMaxDescriptionCost >> 20) + " MiB in all; the rest is not read");
+    } else if (observer_) {
       // Whatever a full chunk table left unread.
       while (p_ < end_) {
         while (p_ < end_ && (Byte(p_) < 0x20 || Byte(p_) >= 0x80)) ++p_;
@@ -112,6 +124,8 @@ class Parser {
       }
     }
     t_.defText.resize(std::max(blockEnd_, record_));
+    if (!cutAt_) return std::nullopt;
+    return *cutAt_ - (end_ - length_);
   }
 
  private:
@@ -136,6 +150,8 @@ class Parser {
         return LineNote::Kind::kExtension;
       case ExtLineResult::Kind::kComment:
         return LineNote::Kind::kComment;
+      case ExtLineResult::Kind::kWarning:
+        return LineNote::Kind::kWarning;
       default:
         return LineNote::Kind::kMistake;
     }
@@ -147,7 +163,9 @@ class Parser {
     if (ext_) {
       const ExtLineResult r = ext_->OnClassicField(line.letter, line.size, name);
       Note(lineStart,
-           r.kind == ExtLineResult::Kind::kRead ? LineNote::Kind::kField : LineNote::Kind::kMistake,
+           r.kind == ExtLineResult::Kind::kRead      ? LineNote::Kind::kField
+           : r.kind == ExtLineResult::Kind::kWarning ? LineNote::Kind::kWarning
+                                                     : LineNote::Kind::kMistake,
            r.detail);
       return;
     }
@@ -241,6 +259,8 @@ class Parser {
   const uint32_t end_;
   uint32_t record_;
   const uint32_t blockEnd_;
+  const uint32_t length_;
+  std::optional<uint32_t> cutAt_;
   bool fileHasChunk_ = false;
   uint32_t spaceFrom_ = 1, spaceTo_ = 0;  // empty
   uint32_t numberAt_ = UINT32_MAX;
@@ -249,13 +269,14 @@ class Parser {
 
 }  // namespace
 
-void ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart, uint32_t textLength) {
-  Parser(tables, textStart, textLength, nullptr).Run();
+std::optional<uint32_t> ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart,
+                                              uint32_t textLength) {
+  return Parser(tables, textStart, textLength, nullptr).Run();
 }
 
-void ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart, uint32_t textLength,
-                           const LineObserver& observer) {
-  Parser(tables, textStart, textLength, observer ? &observer : nullptr).Run();
+std::optional<uint32_t> ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart,
+                                              uint32_t textLength, const LineObserver& observer) {
+  return Parser(tables, textStart, textLength, observer ? &observer : nullptr).Run();
 }
 
 }  // namespace descriptions

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "descriptions/description_tables.h"
@@ -16,7 +17,11 @@ namespace descriptions {
 //
 // A file whose first line after the name is the extended directive also gets a layout
 // for each of its chunks (tables.layouts); the classic tables come out the same either way.
-void ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart, uint32_t textLength);
+//
+// The parse stops where the tables' cost would pass kMaxDescriptionCost; it then returns
+// how many bytes of the text it read.
+std::optional<uint32_t> ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart,
+                                              uint32_t textLength);
 
 // How the parse read one line, for tools that explain a description file.
 struct LineNote {
@@ -30,6 +35,7 @@ struct LineNote {
     kIgnored,  // a line that fits no form and looks meant as none
     kMistake,  // a line skipped that looks meant as a field, chunk or extended line
     kNotRead,  // after the chunk table filled up
+    kWarning,  // an extended line that was read but is likely not what was meant
   };
   uint32_t offset = 0;  // where the line starts in the buffer
   uint32_t length = 0;  // without its line break
@@ -40,7 +46,7 @@ using LineObserver = std::function<void(const LineNote&)>;
 
 // The same parse, telling `observer` how each line was read. The observer sees the text
 // before the parse cut it, so it can quote the lines.
-void ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart, uint32_t textLength,
-                           const LineObserver& observer);
+std::optional<uint32_t> ParseDescriptionBlock(DescriptionTables& tables, uint32_t textStart,
+                                              uint32_t textLength, const LineObserver& observer);
 
 }  // namespace descriptions

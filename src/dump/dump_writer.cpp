@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dump/escape.h"
+#include "inspector/chunk_references.h"
 #include "inspector/node_report.h"
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
@@ -55,8 +56,13 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
   // Nodes are stored in file order, every parent before its subtree, which is the order
   // the tree shows them in; the open containers above the node at hand give its depth.
   std::vector<int32_t> ancestors;
+  // Layouts that choose by an earlier chunk: the chunk is found and decoded once for all
+  // the chunks that refer to it.
+  inspector::SiblingIndex siblings(tree);
+  inspector::ChunkReferences references(buffered, tables);
   DumpNode node;
   node.tree = &tree;
+  node.source = &buffered;
   for (size_t i = 0; i < tree.size(); ++i) {
     const auto index = int32_t(i);
     const riff::ChunkNode& stored = tree.node(index);
@@ -67,16 +73,23 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
     node.index = index;
     node.header = inspector::StoredHeader(buffered, tree, index);
     const inspector::ChunkFacts facts =
-        inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false);
+        inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false,
+                           inspector::ParentListType(tree, index));
     node.facts = &facts;
     node.title = titles.Of(facts);
     std::unique_ptr<inspector::FieldRows> rows;
     if (facts.view == inspector::ViewKind::kFieldList)
       rows = inspector::MakeFieldRows(buffered, facts.chunkPos + riff::kHeaderSize, tables,
                                       *facts.description, facts.chunkSize, std::string(separator),
-                                      inspector::SiblingsOf(tree, index));
+                                      inspector::SiblingsOf(tree, index, &siblings), &references);
     node.rows = rows.get();
-    if (options.json) {
+    if (options.jsonNodes) {
+      out.Append(options.nodeLineHead);
+      out.Append(",\"index\":");
+      out.PutNumber(index);
+      WriteJsonNode(out, node, false, false);
+      out.Put('\n');
+    } else if (options.json) {
       WriteJsonNode(out, node, i == 0);
     } else {
       WriteTextNode(out, node);

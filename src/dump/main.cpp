@@ -4,9 +4,10 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,14 @@
 #include "descriptions/rld_check.h"
 #include "dump/command_line.h"
 #include "dump/dump_run.h"
+#include "dump/escape.h"
 #include "inspector/open_riff.h"
 #include "version.h"
 
 namespace {
 
-// The program's data folder, where descriptions are shipped: share/tavrel when installed,
-// the program's own folder in the build tree.
+// The program's data folder, where descriptions are shipped: share/tavrel/descriptions when
+// installed, the program's own folder in the build tree.
 std::string ProgramDir() {
   return descriptions::DataDirOf(descriptions::RunningProgramDir());
 }
@@ -51,14 +53,37 @@ std::string LocaleDecimalSeparator() {
 // --check-description FILE: 0 when every line that looks meant is read, 1 when not,
 // 2 when the file cannot be read.
 int CheckDescriptionFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  // A folder opens as a stream but fails at the first read; so does a file that cannot
+  // be read through. Both are reported, never thrown.
   std::string text;
-  if (file.is_open()) text.assign(std::istreambuf_iterator<char>(file), {});
-  if (!file.is_open() || file.bad()) {
-    ErrorLine(std::string(dump::kProgramName) + ": " + path + ": cannot read the file");
+  bool read = false;
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) {
+    try {
+      std::ifstream file(path, std::ios::binary);
+      if (file.is_open()) {
+        char buffer[65536];
+        while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
+          text.append(buffer, size_t(file.gcount()));
+        read = !file.bad();
+      }
+    } catch (const std::exception&) {
+      read = false;
+    }
+  }
+  if (!read) {
+    ErrorLine(std::string(dump::kProgramName) + ": " +
+              dump::TerminalName(path) + ": cannot read the file");
     return dump::kExitRefused;
   }
-  return descriptions::CheckDescription(text, std::cout) ? dump::kExitOk : dump::kExitDamaged;
+  // Everything shown of the file is escaped: a description is no more trusted than a file.
+  std::ostringstream report;
+  const bool clean = descriptions::CheckDescription(text, report);
+  std::string shown;
+  std::istringstream lines(report.str());
+  for (std::string line; std::getline(lines, line);) shown += dump::TerminalBytes(line) + "\n";
+  if (WriteAll(STDOUT_FILENO, shown) != 0) return dump::kExitRefused;
+  return clean ? dump::kExitOk : dump::kExitDamaged;
 }
 
 }  // namespace
@@ -79,10 +104,6 @@ int main(int argc, char** argv) {
   }
   if (line.checkDescription) return CheckDescriptionFile(*line.checkDescription);
 
-  dump::DumpOptions options;
-  options.json = line.json;
-  options.decimalSeparator = LocaleDecimalSeparator();
-
   // A closed pipe ends the process quietly by its signal; where the signal is ignored,
   // the failed write ends the run just as quietly.
   int writeError = 0;
@@ -90,12 +111,21 @@ int main(int argc, char** argv) {
     writeError = WriteAll(STDOUT_FILENO, bytes);
     return writeError == 0;
   });
-  const int status = dump::DumpFiles(line.files, options, ProgramDir(),
-                                     descriptions::UserDescriptionDir(), out, ErrorLine);
-  if (out.failed()) {
+  const auto finish = [&](int status) {
+    if (!out.failed()) return status;
     if (writeError != EPIPE)
       ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
-    return dump::kExitRefused;
-  }
-  return status;
+    return int(dump::kExitRefused);
+  };
+  if (line.dataOffset)
+    return finish(dump::DumpChunkData(line.files.front(), *line.dataOffset, ProgramDir(),
+                                      descriptions::UserDescriptionDir(), out, ErrorLine));
+
+  dump::DumpOptions options;
+  options.json = line.json;
+  options.jsonNodes = line.jsonNodes;
+  options.decimalSeparator = LocaleDecimalSeparator();
+
+  return finish(dump::DumpFiles(line.files, options, ProgramDir(),
+                                descriptions::UserDescriptionDir(), out, ErrorLine));
 }

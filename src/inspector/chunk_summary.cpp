@@ -18,7 +18,8 @@ HeaderFields ReadHeader(riff::ByteSource& source, uint64_t offset) {
 }
 
 ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
-                   const descriptions::DescriptionTables& tables, bool hexView) {
+                   const descriptions::DescriptionTables& tables, bool hexView,
+                   std::optional<uint32_t> parentListType) {
   ChunkFacts f;
   f.chunkPos = node.offset;
   f.id = header.id;
@@ -38,7 +39,7 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
   }
 
   f.labels.size = int64_t(header.size);
-  f.description = hexView ? nullptr : tables.FindChunkDef(header.id);
+  f.description = hexView ? nullptr : tables.FindChunkDef(header.id, parentListType);
   if (f.description) {
     f.view = ViewKind::kFieldList;
     f.titleBytes = tables.TextAt(f.description->nameOfs);
@@ -56,8 +57,10 @@ std::string LabelText(std::optional<int64_t> value) {
 }
 
 ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
-                       const descriptions::DescriptionTables& tables, bool hexView) {
-  const ChunkFacts f = Examine(ReadHeader(source, node.offset), node, tables, hexView);
+                       const descriptions::DescriptionTables& tables, bool hexView,
+                       std::optional<uint32_t> parentListType) {
+  const ChunkFacts f =
+      Examine(ReadHeader(source, node.offset), node, tables, hexView, parentListType);
   ChunkSummary s;
   s.chunkPos = f.chunkPos;
   s.chunkSize = f.chunkSize;

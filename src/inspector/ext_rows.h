@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "descriptions/ext_layout.h"
 #include "inspector/field_rows.h"
@@ -36,5 +37,15 @@ std::unique_ptr<FieldRows> MakeExtRows(riff::ByteSource& source, uint64_t begin,
 std::optional<SelectorValue> ExtFieldValue(riff::ByteSource& source, uint64_t begin, uint32_t size,
                                            const descriptions::ChunkLayout& layout,
                                            const std::string& name);
+
+}  // namespace inspector
+
+namespace inspector {
+
+// Every value that `layout` reads before any repeated group and that can choose a later
+// chunk's layout, by field name (the last of a name wins): one decode serves every look-up.
+std::unordered_map<std::string, SelectorValue> ExtFieldValues(
+    riff::ByteSource& source, uint64_t begin, uint32_t size,
+    const descriptions::ChunkLayout& layout);
 
 }  // namespace inspector

@@ -21,6 +21,12 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
                          size_t count, const std::vector<descriptions::EnumDef>& enums,
                          std::string_view decimalSeparator);
 
+// The text of a value derived from fields: an integer, or up to six decimals.
+std::string DerivedText(double value, std::string_view decimalSeparator);
+
+// A FOURCC as text where its bytes are printable (up to trailing NULs), else its number.
+std::string FourccText(const uint8_t* bytes, size_t count);
+
 // "00000001-0000-0010-8000-00AA00389B71" from 16 bytes as Windows stores a GUID.
 std::string GuidText(const uint8_t* bytes);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "inspector/chunk_references.h"
 #include "inspector/display_text.h"
 #include "inspector/ext_rows.h"
 
@@ -101,15 +102,19 @@ class ClassicRows final : public FieldRows {
     if (cut && item.name.size() >= 3 && item.name.compare(item.name.size() - 3, 3, kEllipsis) != 0)
       item.name += kEllipsis;
     uint8_t buffer[kTextLimit + 1] = {};
+    item.type = ClassicTypeName(field.type, field.size);
     if (field.type == 'a') {
       const uint32_t limit = std::min(s.limit, kTextLimit);
       const size_t read = source_.ReadAt(s.pos, buffer, limit);
       item.value = TextFieldText(field.size, buffer, read);
+      item.typed.kind = TypedValue::Kind::kText;
+      item.typed.text = *item.value;  // the whole text: a classic text holds 255 bytes at most
     } else {
       const uint32_t width = CountedBytes(field.type, field.size);
       if (width <= 8) {
         source_.ReadAt(s.pos, buffer, width);
         item.value = NumberText(field.type, field.size, buffer, separator_);
+        item.typed = ClassicTypedValue(field.type, field.size, buffer);
       }
     }
     return item;
@@ -125,23 +130,23 @@ class ClassicRows final : public FieldRows {
   uint64_t cursorRow_ = UINT64_MAX;
 };
 
-// The value of a field named `name` in a chunk read by the classic loop.
-std::optional<SelectorValue> ClassicFieldValue(riff::ByteSource& source, uint64_t dataOffset,
-                                               const descriptions::DescriptionTables& tables,
-                                               const descriptions::ChunkDef& chunk,
-                                               uint32_t chunkSize, const std::string& name) {
+}  // namespace
+
+std::unordered_map<std::string, SelectorValue> ClassicFieldValues(
+    riff::ByteSource& source, uint64_t dataOffset, const descriptions::DescriptionTables& tables,
+    const descriptions::ChunkDef& chunk, uint32_t chunkSize) {
   LoopState s{dataOffset, 0, chunkSize};
-  std::optional<SelectorValue> found;
+  std::unordered_map<std::string, SelectorValue> found;
   for (uint32_t i = 0; i < chunk.fieldCount; ++i) {
     const descriptions::FieldDef field = tables.Field(chunk, i);
     const uint32_t width = CountedBytes(field.type, field.size);
-    if (field.type != 'a' && field.type != 'f' && width >= 1 && width <= 8 &&
-        tables.TextAt(field.nameOfs) == name) {
+    if (field.type != 'a' && field.type != 'f' && width >= 1 && width <= 8) {
       uint8_t bytes[8] = {};
       source.ReadAt(s.pos, bytes, width);
       uint64_t raw = 0;
       for (uint32_t b = width; b-- > 0;) raw = raw << 8 | bytes[b];
-      found = SelectorValue{raw, width, field.type == 's', uint8_t(width * 8)};
+      found[std::string(tables.TextAt(field.nameOfs))] =
+          SelectorValue{raw, width, field.type == 's', uint8_t(width * 8)};
     }
     if (field.type == 'a') {
       s.limit = std::min(s.limit, kTextLimit);
@@ -154,8 +159,6 @@ std::optional<SelectorValue> ClassicFieldValue(riff::ByteSource& source, uint64_
   }
   return found;
 }
-
-}  // namespace
 
 std::string ShownText(std::string_view raw, size_t maxChars) {
   // Four bytes at most per character: look at no more than that.
@@ -184,7 +187,8 @@ std::string ShownText(std::string_view raw, size_t maxChars) {
 std::unique_ptr<FieldRows> MakeFieldRows(riff::ByteSource& source, uint64_t dataOffset,
                                          const descriptions::DescriptionTables& tables,
                                          const descriptions::ChunkDef& chunk, uint32_t chunkSize,
-                                         std::string decimalSeparator, SiblingFinder siblings) {
+                                         std::string decimalSeparator, SiblingFinder siblings,
+                                         ChunkReferences* references) {
   const descriptions::ChunkLayout* layout = tables.Layout(chunk);
   if (!layout) {
     return std::make_unique<ClassicRows>(source, dataOffset, tables, chunk, chunkSize,
@@ -192,14 +196,14 @@ std::unique_ptr<FieldRows> MakeFieldRows(riff::ByteSource& source, uint64_t data
   }
   OtherChunkValue other;
   if (siblings) {
-    other = [&source, &tables, siblings](uint32_t id,
-                                         const std::string& name) -> std::optional<SelectorValue> {
+    // Each chunk referred to is decoded once, however many switches ask for its fields.
+    auto own = references ? nullptr : std::make_shared<ChunkReferences>(source, tables);
+    ChunkReferences* refs = references ? references : own.get();
+    other = [refs, own, siblings](uint32_t id,
+                                  const std::string& name) -> std::optional<SelectorValue> {
       const std::optional<ChunkPlace> place = siblings(id);
-      const descriptions::ChunkDef* def = place ? tables.FindChunkDef(id) : nullptr;
-      if (!def) return std::nullopt;
-      if (const descriptions::ChunkLayout* l = tables.Layout(*def))
-        return ExtFieldValue(source, place->dataOffset, place->size, *l, name);
-      return ClassicFieldValue(source, place->dataOffset, tables, *def, place->size, name);
+      if (!place) return std::nullopt;
+      return refs->Value(*place, id, name);
     };
   }
   return MakeExtRows(source, dataOffset, chunkSize, *layout, std::move(decimalSeparator),

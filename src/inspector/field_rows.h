@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "descriptions/description_tables.h"
 #include "inspector/field_decoder.h"
@@ -17,6 +18,9 @@ namespace inspector {
 
 // Names and long texts are shown cut to this many characters, with "…".
 inline constexpr size_t kMaxShownChars = 256;
+// Text values are kept whole up to this many characters (the window cuts what it shows
+// in a cell; tavrel-dump prints them whole).
+inline constexpr size_t kMaxValueChars = 1 << 20;
 // Rows decoded at once for an extended layout before its repeated group (if any): more
 // are left out, with a last row that says so.
 inline constexpr size_t kMaxLeadingRows = 100000;
@@ -33,6 +37,9 @@ struct ChunkPlace {
 // Finds the nearest chunk with an id before the decoded chunk in its list.
 using SiblingFinder = std::function<std::optional<ChunkPlace>(uint32_t id)>;
 
+class ChunkReferences;
+struct SelectorValue;
+
 class FieldRows {
  public:
   virtual ~FieldRows() = default;
@@ -44,10 +51,18 @@ class FieldRows {
 // The rows of `chunk` (a description of `tables`) for the chunk whose data starts at
 // `dataOffset` with size field `chunkSize`. The rows read from `source` and `tables`
 // when asked, so both must outlive them. A classic description gives exactly the rows
-// the field loop gives; an extended one is read by its layout.
+// the field loop gives; an extended one is read by its layout, choosing by the chunks that
+// `siblings` finds, whose values come from `references` (one of the call's own when null).
 std::unique_ptr<FieldRows> MakeFieldRows(riff::ByteSource& source, uint64_t dataOffset,
                                          const descriptions::DescriptionTables& tables,
                                          const descriptions::ChunkDef& chunk, uint32_t chunkSize,
-                                         std::string decimalSeparator, SiblingFinder siblings = {});
+                                         std::string decimalSeparator, SiblingFinder siblings = {},
+                                         ChunkReferences* references = nullptr);
+
+// Every value of a chunk read by the classic loop that can choose a later chunk's layout,
+// by field name (the last of a name wins).
+std::unordered_map<std::string, SelectorValue> ClassicFieldValues(
+    riff::ByteSource& source, uint64_t dataOffset, const descriptions::DescriptionTables& tables,
+    const descriptions::ChunkDef& chunk, uint32_t chunkSize);
 
 }  // namespace inspector

@@ -3,13 +3,6 @@
 #include "riff/fourcc.h"
 
 namespace inspector {
-namespace {
-
-// How far back among a chunk's earlier siblings a layout looks for the chunk it chooses by.
-constexpr uint32_t kMaxSiblingsBack = 1024;
-
-}  // namespace
-
 NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node) {
   const riff::ChunkNode& n = tree.node(node);
   NodeInfo info;
@@ -30,16 +23,20 @@ HeaderFields StoredHeader(riff::ByteSource& source, const riff::ChunkTree& tree,
   return h;
 }
 
-SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node) {
+std::optional<uint32_t> ParentListType(const riff::ChunkTree& tree, int32_t node) {
+  const int32_t parent = tree.node(node).parent;
+  if (parent == riff::kNoParent || tree.IsError(node)) return std::nullopt;
+  return riff::LowerListType(tree.node(parent).listType);
+}
+
+SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node, SiblingIndex* index) {
   if (tree.IsError(node)) return {};
-  return [&tree, node](uint32_t id) -> std::optional<ChunkPlace> {
-    const int32_t parent = tree.node(node).parent;
-    const uint32_t row = tree.Row(node);
-    for (uint32_t back = 1; back <= row && back <= kMaxSiblingsBack; ++back) {
-      const riff::ChunkNode& sibling = tree.node(tree.Child(parent, row - back));
-      if (sibling.id == id) return ChunkPlace{sibling.offset + riff::kHeaderSize, sibling.size};
-    }
-    return std::nullopt;
+  return [&tree, node, index](uint32_t id) -> std::optional<ChunkPlace> {
+    const std::optional<int32_t> sibling =
+        index ? index->Before(node, id) : NearestSiblingBefore(tree, node, id);
+    if (!sibling) return std::nullopt;
+    const riff::ChunkNode& found = tree.node(*sibling);
+    return ChunkPlace{found.offset + riff::kHeaderSize, found.size};
   };
 }
 
@@ -47,11 +44,20 @@ NodeReport ReportNodeRows(riff::ByteSource& source, const riff::ChunkTree& tree,
                           const descriptions::DescriptionTables& tables, bool hexView,
                           std::string_view decimalSeparator) {
   NodeReport report;
-  report.summary = Summarize(source, InfoOf(tree, node), tables, hexView);
+  report.summary =
+      Summarize(source, InfoOf(tree, node), tables, hexView, ParentListType(tree, node));
   if (report.summary.view == ViewKind::kFieldList) {
     report.rows = MakeFieldRows(source, report.summary.chunkPos + riff::kHeaderSize, tables,
                                 *report.summary.description, report.summary.chunkSize,
                                 std::string(decimalSeparator), SiblingsOf(tree, node));
+    // An extended layout that shows no row (no fields, or no case for this chunk) leaves
+    // the data to the dump rather than to an empty list.
+    if (report.rows->size() == 0 && tables.Layout(*report.summary.description)) {
+      report.rows.reset();
+      report.summary.view = ViewKind::kHexDump;
+      report.summary.description = nullptr;
+      report.summary.title.clear();
+    }
   }
   return report;
 }

@@ -8,6 +8,7 @@
 #include "inspector/chunk_summary.h"
 #include "inspector/field_decoder.h"
 #include "inspector/field_rows.h"
+#include "inspector/sibling_index.h"
 #include "riff/chunk_tree.h"
 
 namespace inspector {
@@ -31,11 +32,14 @@ NodeReport ReportNode(riff::ByteSource& source, const riff::ChunkTree& tree, int
                       std::string_view decimalSeparator);
 
 // Finds, for a layout that chooses by an earlier chunk, the nearest chunk with an id before
-// `node` in its list; none for the "Error" node.
-SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node);
+// `node` in its list; none for the "Error" node. An index (which must outlive the finder)
+// makes the look-up cheap where it is made for many chunks of one tree.
+SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node, SiblingIndex* index = nullptr);
 
 // The node's offset, its parent's offset and its child count.
 NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node);
+// The lowered list type of the node's parent; none at the top and for the "Error" node.
+std::optional<uint32_t> ParentListType(const riff::ChunkTree& tree, int32_t node);
 
 // The header the walk stored for a node, without reading the file. The "Error" node
 // stores none: it shows the chunk at its offset 0, read from `source`.

@@ -12,6 +12,7 @@
 #include "gui_support.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace gui_support;
 
@@ -124,7 +125,7 @@ class CommandLineTest : public QObject {
     frm.show();
     const SeenBox box = CatchBox([&] {
       OpenWhenShown(frm, FileToOpen({bytes}));
-      QTRY_VERIFY(frm.hFile != nullptr);
+      QTRY_VERIFY(frm.document() != nullptr);
     });
     QVERIFY2(!box.shown, qPrintable(box.text));
     QCOMPARE(frm.model()->index(0, 0).data().toString(), QString("RIFF(WAVE)"));
@@ -164,8 +165,8 @@ class CommandLineTest : public QObject {
     const QString wav = kSamples + "tone.wav";
     OpenWhenShown(frm, FileToOpen(Bytes({wav, kSamples + "clip.avi"})));
     QCOMPARE(frm.model()->rowCount(), 0);  // opened by the event loop, once the window shows
-    QTRY_COMPARE(frm.statusText->text(), QFileInfo(wav).absoluteFilePath());
-    QVERIFY(frm.hFile);
+    QTRY_COMPARE(window_parts::Label(frm, "statusText")->text(), QFileInfo(wav).absoluteFilePath());
+    QVERIFY(frm.document());
     QCOMPARE(frm.model()->index(0, 0).data().toString(), QString("RIFF(WAVE)"));
     QVERIFY(frm.model()->rowCount(frm.model()->index(0, 0)) > 0);
   }
@@ -176,10 +177,12 @@ class CommandLineTest : public QObject {
     TFrmMain frm;
     frm.show();
     OpenWhenShown(frm, "clip.avi");
-    QTRY_COMPARE(frm.statusText->text(), QFileInfo(kSamples + "clip.avi").absoluteFilePath());
+    QTRY_COMPARE(window_parts::Label(frm, "statusText")->text(),
+                 QFileInfo(kSamples + "clip.avi").absoluteFilePath());
     QDir::setCurrent(before);
     QCOMPARE(frm.model()->index(0, 0).data().toString(), QString("RIFF(AVI )"));
-    QCOMPARE(QString::fromStdString(frm.fileDir), QDir(kSamples).absolutePath() + "/");
+    QCOMPARE(QString::fromStdString(frm.document()->fileDir()),
+             QDir(kSamples).absolutePath() + "/");
   }
 
   void fileThatCannotBeShownGivesTheOpenErrorBox() {
@@ -202,8 +205,8 @@ class CommandLineTest : public QObject {
     frm.show();
     OpenWhenShown(frm, FileToOpen({}));
     QTest::qWait(50);
-    QVERIFY(!frm.hFile);
-    QVERIFY(frm.statusText->text().isEmpty());
+    QVERIFY(!frm.document());
+    QVERIFY(window_parts::Label(frm, "statusText")->text().isEmpty());
   }
 };
 

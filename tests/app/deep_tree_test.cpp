@@ -10,6 +10,7 @@
 #include "gui_support.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -29,8 +30,8 @@ std::vector<Bytes> Leaves(int count) {
 // Levels expanded from the root down the first children.
 int ExpandedLevels(const TFrmMain& frm) {
   int levels = 0;
-  for (QModelIndex at = frm.model()->index(0, 0); at.isValid() && frm.tree->isExpanded(at);
-       at = frm.model()->index(0, 0, at))
+  for (QModelIndex at = frm.model()->index(0, 0);
+       at.isValid() && window_parts::Tree(frm)->isExpanded(at); at = frm.model()->index(0, 0, at))
     ++levels;
   return levels;
 }
@@ -42,7 +43,7 @@ qint64 VisibleRows(const TFrmMain& frm, const QModelIndex& parent = {}) {
   for (int r = 0; r < model->rowCount(parent); ++r) {
     ++rows;
     const QModelIndex child = model->index(r, 0, parent);
-    if (frm.tree->isExpanded(child)) rows += VisibleRows(frm, child);
+    if (window_parts::Tree(frm)->isExpanded(child)) rows += VisibleRows(frm, child);
   }
   return rows;
 }
@@ -51,11 +52,11 @@ qint64 VisibleRows(const TFrmMain& frm, const QModelIndex& parent = {}) {
 // closed, then laid out in one go when the root opens.
 void OpenLevels(TFrmMain& frm, int levels) {
   const QModelIndex root = frm.model()->index(0, 0);
-  frm.tree->collapse(root);
+  window_parts::Tree(frm)->collapse(root);
   QList<QModelIndex> chain{root};
   while (chain.size() < levels) chain << frm.model()->index(0, 0, chain.last());
-  for (qsizetype k = chain.size() - 1; k > 0; --k) frm.tree->expand(chain[k]);
-  frm.tree->expand(root);
+  for (qsizetype k = chain.size() - 1; k > 0; --k) window_parts::Tree(frm)->expand(chain[k]);
+  window_parts::Tree(frm)->expand(root);
 }
 
 }  // namespace
@@ -74,26 +75,26 @@ class DeepTreeTest : public QObject {
     constexpr uint32_t kDepth = 1000000;
     TFrmMain frm;
     frm.show();
-    const int kOpened = std::min(40000, int(frm.expandDepthLimit));
+    const int kOpened = std::min(40000, int(frm.expandDepthLimit()));
     frm.OpenFile(QString::fromStdString(dir_.Write("deep.riff", DeepNest(kDepth))));
     const QModelIndex root = frm.model()->index(0, 0);
     QModelIndex at = root;
     for (int press = 1; press <= 3; ++press) {
       Select(frm, at);
-      frm.tree->setFocus();
-      QTest::keyClick(frm.tree, Qt::Key_Asterisk);
+      window_parts::Tree(frm)->setFocus();
+      QTest::keyClick(window_parts::Tree(frm), Qt::Key_Asterisk);
       QCOMPARE(ExpandedLevels(frm), press * int(kExpandAllLevels + 1));
-      while (frm.tree->isExpanded(at)) at = frm.model()->index(0, 0, at);
+      while (window_parts::Tree(frm)->isExpanded(at)) at = frm.model()->index(0, 0, at);
     }
     OpenLevels(frm, kOpened);
     QCOMPARE(ExpandedLevels(frm), kOpened);
-    frm.tree->doItemsLayout();
+    window_parts::Tree(frm)->doItemsLayout();
     QModelIndex above = root;  // the deepest expanded list
     for (int level = 1; level < kOpened; ++level) above = frm.model()->index(0, 0, above);
     const QModelIndex deepest = frm.model()->index(0, 0, above);
-    frm.tree->scrollTo(deepest);
-    QCOMPARE(frm.tree->indexBelow(above), deepest);  // laid out as a row of the view
-    frm.tree->repaint();
+    window_parts::Tree(frm)->scrollTo(deepest);
+    QCOMPARE(window_parts::Tree(frm)->indexBelow(above), deepest);  // laid out as a row of the view
+    window_parts::Tree(frm)->repaint();
   }
 
   // On a small stack the tree refuses to expand deeper than the stack can lay out, by
@@ -102,7 +103,7 @@ class DeepTreeTest : public QObject {
     constexpr uint32_t kDepth = 40000;  // 320 bytes a level: more than 8 MiB
     TFrmMain frm;
     frm.show();
-    const int limit = int(frm.expandDepthLimit);
+    const int limit = int(frm.expandDepthLimit());
     if (limit >= int(kDepth)) QSKIP("runs on a stack of 8 MiB");
     frm.OpenFile(QString::fromStdString(dir_.Write("deeper.riff", DeepNest(kDepth))));
     const QString said = QString("Lists nested more than %1 levels deep").arg(limit);
@@ -111,13 +112,13 @@ class DeepTreeTest : public QObject {
     // level, press after press.
     OpenLevels(frm, limit - 100);
     QModelIndex at = frm.model()->index(0, 0);
-    while (frm.tree->isExpanded(at)) at = frm.model()->index(0, 0, at);
+    while (window_parts::Tree(frm)->isExpanded(at)) at = frm.model()->index(0, 0, at);
     SeenBox seen;
     for (int press = 0; press < 10 && !seen.shown; ++press) {
       Select(frm, at);
-      frm.tree->setFocus();
-      seen = CatchBox([&] { QTest::keyClick(frm.tree, Qt::Key_Asterisk); });
-      while (frm.tree->isExpanded(at)) at = frm.model()->index(0, 0, at);
+      window_parts::Tree(frm)->setFocus();
+      seen = CatchBox([&] { QTest::keyClick(window_parts::Tree(frm), Qt::Key_Asterisk); });
+      while (window_parts::Tree(frm)->isExpanded(at)) at = frm.model()->index(0, 0, at);
     }
     QVERIFY(seen.shown);
     QVERIFY2(seen.text.startsWith(said), qPrintable(seen.text));
@@ -125,9 +126,9 @@ class DeepTreeTest : public QObject {
 
     // The arrow key on the first closed level.
     Select(frm, at);
-    frm.tree->setFocus();
+    window_parts::Tree(frm)->setFocus();
     seen = CatchBox([&] {
-      QTest::keyClick(frm.tree, Qt::Key_Right);
+      QTest::keyClick(window_parts::Tree(frm), Qt::Key_Right);
       QTest::qWait(20);
     });
     QVERIFY(seen.shown);
@@ -137,18 +138,18 @@ class DeepTreeTest : public QObject {
     QModelIndex deepest = at;
     while (frm.model()->hasChildren(deepest)) deepest = frm.model()->index(0, 0, deepest);
     seen = CatchBox([&] {
-      frm.tree->setCurrentIndex(deepest);
+      window_parts::Tree(frm)->setCurrentIndex(deepest);
       QTest::qWait(20);
     });
     QVERIFY(seen.shown);
     QCOMPARE(ExpandedLevels(frm), limit);
 
     // Laid out afresh and reopened from the root: still within the stack.
-    frm.tree->doItemsLayout();
+    window_parts::Tree(frm)->doItemsLayout();
     const QModelIndex root = frm.model()->index(0, 0);
-    frm.tree->collapse(root);
-    frm.tree->expand(root);
-    frm.tree->repaint();
+    window_parts::Tree(frm)->collapse(root);
+    window_parts::Tree(frm)->expand(root);
+    window_parts::Tree(frm)->repaint();
     QCOMPARE(ExpandedLevels(frm), limit);
   }
 
@@ -192,28 +193,30 @@ class DeepTreeTest : public QObject {
     const QModelIndex lists = frm.model()->index(2, 0, root);
 
     Select(frm, huge);
-    frm.tree->setFocus();
-    QTest::keyClick(frm.tree, Qt::Key_Asterisk);
-    QVERIFY(!frm.tree->isExpanded(huge));  // 150,000 rows do not fit one press
+    window_parts::Tree(frm)->setFocus();
+    QTest::keyClick(window_parts::Tree(frm), Qt::Key_Asterisk);
+    QVERIFY(!window_parts::Tree(frm)->isExpanded(huge));  // 150,000 rows do not fit one press
 
     Select(frm, root);
-    QTest::keyClick(frm.tree, Qt::Key_Asterisk);
-    QVERIFY(frm.tree->isExpanded(root));
-    QVERIFY(!frm.tree->isExpanded(huge));
-    QVERIFY(frm.tree->isExpanded(tiny));
-    QVERIFY(frm.tree->isExpanded(lists));
+    QTest::keyClick(window_parts::Tree(frm), Qt::Key_Asterisk);
+    QVERIFY(window_parts::Tree(frm)->isExpanded(root));
+    QVERIFY(!window_parts::Tree(frm)->isExpanded(huge));
+    QVERIFY(window_parts::Tree(frm)->isExpanded(tiny));
+    QVERIFY(window_parts::Tree(frm)->isExpanded(lists));
     int opened = 0;
-    for (int r = 0; r < 1500; ++r) opened += frm.tree->isExpanded(frm.model()->index(r, 0, lists));
+    for (int r = 0; r < 1500; ++r)
+      opened += window_parts::Tree(frm)->isExpanded(frm.model()->index(r, 0, lists));
     QCOMPARE(opened, int((kExpandAllRows - 3 - 3 - 1500) / 100));
     const qint64 rows = VisibleRows(frm);
     QVERIFY2(rows - 1 <= qint64(kExpandAllRows), qPrintable(QString::number(rows)));
 
     // The next press goes on where the last one stopped.
-    QTest::keyClick(frm.tree, Qt::Key_Asterisk);
+    QTest::keyClick(window_parts::Tree(frm), Qt::Key_Asterisk);
     opened = 0;
-    for (int r = 0; r < 1500; ++r) opened += frm.tree->isExpanded(frm.model()->index(r, 0, lists));
+    for (int r = 0; r < 1500; ++r)
+      opened += window_parts::Tree(frm)->isExpanded(frm.model()->index(r, 0, lists));
     QCOMPARE(opened, 1500);
-    QVERIFY(!frm.tree->isExpanded(huge));
+    QVERIFY(!window_parts::Tree(frm)->isExpanded(huge));
   }
 };
 

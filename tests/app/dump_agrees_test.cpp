@@ -12,6 +12,7 @@
 #include "inspector/display_text.h"
 #include "support/forms.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -87,7 +88,7 @@ class DumpAgreesTest : public QObject {
     TFrmMain frm;
     frm.show();
     // Both look for descriptions beside the program: here, beside tavrel-dump.
-    frm.appDir = QFileInfo(TAVREL_DUMP_PATH).absolutePath().toStdString() + "/";
+    frm.setDataDir(QFileInfo(TAVREL_DUMP_PATH).absolutePath().toStdString() + "/");
     frm.OpenFile(sample);
     QList<QModelIndex> shown;
     Collect(frm.model(), {}, shown);
@@ -97,20 +98,20 @@ class DumpAgreesTest : public QObject {
       Select(frm, shown[i]);
       const QString text = shown[i].data().toString();
       // The window writes out control characters, as the dump's plain text does.
-      QCOMPARE(QString::fromStdString(
-                   inspector::ControlsEscaped(node["text"].toString().toStdString())),
-               text);
-      QCOMPARE(LabelOf(node["offset"]), frm.lblFOfs->text());
-      QCOMPARE(LabelOf(node["listOffset"]), frm.lblCOfs->text());
-      QCOMPARE(LabelOf(node["size"]), frm.lblSize->text());
-      QCOMPARE(LabelOf(node["subchunks"]), frm.lblSub->text());
-      const bool list = !frm.chkView->isHidden();
+      QCOMPARE(
+          QString::fromStdString(inspector::ControlsEscaped(node["text"].toString().toStdString())),
+          text);
+      QCOMPARE(LabelOf(node["offset"]), window_parts::Label(frm, "lblFOfs")->text());
+      QCOMPARE(LabelOf(node["listOffset"]), window_parts::Label(frm, "lblCOfs")->text());
+      QCOMPARE(LabelOf(node["size"]), window_parts::Label(frm, "lblSize")->text());
+      QCOMPARE(LabelOf(node["subchunks"]), window_parts::Label(frm, "lblSub")->text());
+      const bool list = !window_parts::ChkView(frm)->isHidden();
       QCOMPARE(node["title"].toString(), list ? ListTitle(frm) : QString());
       const QJsonArray fields = node["fields"].toArray();
       QCOMPARE(fields.size(), list ? FieldCount(frm) : 0);
       for (int f = 0; f < fields.size(); ++f) {
         QCOMPARE(fields[f].toObject()["name"].toString(), FieldText(frm, f, 0));
-        QCOMPARE(fields[f].toObject()["value"].toString(), FieldText(frm, f, 1));
+        QCOMPARE(fields[f].toObject()["text"].toString(), FieldText(frm, f, 1));
       }
 
       // The keys the window has no label for, against the file's bytes.
@@ -228,9 +229,11 @@ class DumpAgreesTest : public QObject {
     QCOMPARE(run.exitCode, 2);
     const QJsonObject record = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(record["status"].toString(), QString("refused"));
-    QCOMPARE(record["error"].toString(), box.text);
+    // The window's text, with the system's reason where the file could not be opened.
+    const QString error = box.text + (bytes.isEmpty() ? ": No such file or directory" : "");
+    QCOMPARE(record["error"].toString(), error);
     QCOMPARE(record["nodes"].toArray().size(), 0);
-    QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": " + box.text + "\n");
+    QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": " + error + "\n");
   }
 
   void shortFileIsRefusedByBoth() {

@@ -11,9 +11,10 @@
 
 #include "app/font_height.h"
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -75,16 +76,18 @@ class DumpPixelsTest : public QObject {
 
   // Lays the window out so that the dump's view is `viewWidth` pixels wide.
   static void SetViewWidth(TFrmMain& frm, int viewWidth) {
-    frm.resize(kTreeWidth + frm.splitter->handleWidth() + viewWidth, 420);
-    frm.splitter->setSizes({kTreeWidth, viewWidth});
+    frm.resize(
+        kTreeWidth + window_parts::Part<QSplitter>(frm, "splitter")->handleWidth() + viewWidth,
+        420);
+    window_parts::Part<QSplitter>(frm, "splitter")->setSizes({kTreeWidth, viewWidth});
     QCoreApplication::processEvents();
   }
 
   // Checks the page on screen against the frame alone and the glyphs alone.
   static void CheckPage(TFrmMain& frm, const QImage& frameOnly, GlyphReference& reference) {
-    const QImage image = Render(frm.hexView);
+    const QImage image = Render(window_parts::HexView(frm));
     const int w = image.width(), h = image.height();
-    const QRect text(2, 2, frm.bar->geometry().left() - 2, h - 4);
+    const QRect text(2, 2, window_parts::Bar(frm)->geometry().left() - 2, h - 4);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (image.pixel(x, y) != frameOnly.pixel(x, y) && !text.contains(x, y))
@@ -96,19 +99,22 @@ class DumpPixelsTest : public QObject {
                                .arg(text.width())
                                .arg(text.height())));
 
-    const int cols = frm.layout.cols, cw = frm.cell.charWidth, lh = frm.cell.lineHeight;
-    const QStringList lines = frm.hexView->paintedLines;
+    const int cols = window_parts::HexView(frm)->layout().cols,
+              cw = window_parts::HexView(frm)->cell().charWidth,
+              lh = window_parts::HexView(frm)->cell().lineHeight;
+    const QStringList lines = window_parts::HexView(frm)->VisibleLines();
     QVERIFY(!lines.isEmpty());
     for (int r = 0; r < lines.size(); ++r) {
       const QString& line = lines[r];
       QCOMPARE(line.size(), 10 + 4 * cols);
-      const uint64_t first = (frm.layout.firstLine + uint64_t(r)) * uint64_t(cols);
+      const uint64_t first =
+          (window_parts::HexView(frm)->layout().firstLine + uint64_t(r)) * uint64_t(cols);
       QCOMPARE(line.left(8), QString("%1").arg(first, 8, 16, QChar('0')).toUpper());
       for (int i = 0; i < cols && first + uint64_t(i) < 256; ++i) {
         const int byte = int(first) + i;
         QCOMPARE(line.mid(10 + 3 * i, 3), QString("%1 ").arg(byte, 2, 16, QChar('0')).toUpper());
         const QChar shown = line[10 + 3 * cols + i];
-        if (byte < 0x20 || byte == 0xAD || (!frm.showHigh && byte > 0x7F))
+        if (byte < 0x20 || byte == 0xAD || (!window_parts::HexView(frm)->showHigh() && byte > 0x7F))
           QCOMPARE(shown, QChar('.'));
         else
           QVERIFY2(shown == Cp1252(byte) || shown == QChar('.'), qPrintable(QString::number(byte)));
@@ -154,33 +160,36 @@ class DumpPixelsTest : public QObject {
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.OpenFile(allBytes_);
-    frm.masterFont = font;
-    SetFontHeight(frm.masterFont, height);
-    frm.showHigh = showHigh;
-    frm.SetFonts();
-    const int cw = frm.cell.charWidth;
+    QFont chosen = font;
+    SetFontHeight(chosen, height);
+    frm.ApplyFont(chosen, showHigh);
+    const int cw = window_parts::HexView(frm)->cell().charWidth;
     QVERIFY(cw > 0);
 
-    const QPalette& pal = frm.hexView->palette();
-    GlyphReference reference(frm.hexView->font(), QSize(cw, frm.cell.lineHeight),
-                             QPoint(frm.cell.glyphLeft, frm.cell.baseline),
+    const QPalette& pal = window_parts::HexView(frm)->palette();
+    GlyphReference reference(window_parts::HexView(frm)->font(),
+                             QSize(cw, window_parts::HexView(frm)->cell().lineHeight),
+                             QPoint(window_parts::HexView(frm)->cell().glyphLeft,
+                                    window_parts::HexView(frm)->cell().baseline),
                              pal.color(QPalette::Text), pal.color(QPalette::Base));
     // Views exactly as wide as 16 and as 5 bytes need, and one pixel short of a cell wider.
     for (int cols : {16, 5}) {
       const int needed = 9 + 16 + (10 + 4 * cols) * cw;
       for (int viewWidth : {needed, needed + cw - 1}) {
         SetViewWidth(frm, viewWidth);
-        QCOMPARE(frm.hexView->width(), viewWidth);
-        frm.tree->selectionModel()->clear();
-        const QImage frameOnly = Render(frm.hexView);
+        QCOMPARE(window_parts::HexView(frm)->width(), viewWidth);
+        window_parts::Tree(frm)->selectionModel()->clear();
+        const QImage frameOnly = Render(window_parts::HexView(frm));
         Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
-        QCOMPARE(frm.layout.cols, cols);
+        QCOMPARE(window_parts::HexView(frm)->layout().cols, cols);
         // Page by page through all 256 bytes.
-        for (int value = 0;; value = std::min(value + frm.layout.rows, frm.bar->maximum())) {
-          frm.bar->setValue(value);
+        for (int value = 0;; value = std::min(value + window_parts::HexView(frm)->layout().rows,
+                                              window_parts::Bar(frm)->maximum())) {
+          window_parts::Bar(frm)->setValue(value);
           CheckPage(frm, frameOnly, reference);
           if (QTest::currentTestFailed()) return;
-          if (frm.bar->isHidden() || value == frm.bar->maximum()) break;
+          if (window_parts::Bar(frm)->isHidden() || value == window_parts::Bar(frm)->maximum())
+            break;
         }
       }
     }

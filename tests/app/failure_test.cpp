@@ -17,6 +17,7 @@
 #include "gui_support.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -106,13 +107,13 @@ class FailureTest : public QObject {
     QCOMPARE(seen.icon, QMessageBox::Critical);
     // Emptied and usable.
     QCOMPARE(frm.model()->rowCount(), 0);
-    QVERIFY(!frm.hFile);
-    QVERIFY(frm.statusText->text().isEmpty());
-    QVERIFY(frm.lblFOfs->text().isEmpty());
+    QVERIFY(!frm.document());
+    QVERIFY(window_parts::Label(frm, "statusText")->text().isEmpty());
+    QVERIFY(window_parts::Label(frm, "lblFOfs")->text().isEmpty());
     frm.OpenFile(wav);
     QCOMPARE(frm.model()->rowCount(), 1);
     // Exit still writes the settings.
-    frm.itmExit->trigger();
+    window_parts::Action(frm, "itmExit")->trigger();
     QVERIFY(!frm.isVisible());
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Norquin", "Tavrel");
     QVERIFY(store.contains("WinSize"));
@@ -149,7 +150,7 @@ class FailureTest : public QObject {
     QVERIFY(seen.shown);
     QCOMPARE(seen.text, QString("Out of memory."));
     QCOMPARE(frm.model()->rowCount(), 0);
-    QVERIFY(!frm.hFile);
+    QVERIFY(!frm.document());
     frm.OpenFile(QString::fromStdString(dir_.Write("after.wav", kWav)));
     QCOMPARE(frm.model()->rowCount(), 1);
   }
@@ -162,13 +163,13 @@ class FailureTest : public QObject {
       frm.resize(900, 300);
       frm.show();
       frm.OpenFile(path);
-      QCOMPARE(frm.statusText->text(), path);
-      QVERIFY(LooksPlain(frm.statusText));
+      QCOMPARE(window_parts::Label(frm, "statusText")->text(), path);
+      QVERIFY(LooksPlain(window_parts::Label(frm, "statusText")));
 
-      frm.helpFile = path + "/Tavrel.hlp";  // the help box names the missing file
-      const BoxLabel help = ReadBoxLabel([&] { frm.itmHelp->trigger(); });
+      frm.setHelpFile(path + "/Tavrel.hlp");  // the help box names the missing file
+      const BoxLabel help = ReadBoxLabel([&] { window_parts::Action(frm, "itmHelp")->trigger(); });
       QVERIFY(help.shown);
-      QVERIFY(help.text.endsWith(frm.helpFile));
+      QVERIFY(help.text.endsWith(frm.helpFile()));
       QVERIFY(help.plain);
 
       const BoxLabel thrown = ReadBoxLabel([&] {

@@ -10,6 +10,7 @@
 #include "gui_support.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -64,22 +65,22 @@ class FieldListTest : public QObject {
   void aMillionEntriesShowAtOnceAndScrollToTheirEnd() {
     auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
-    QVERIFY(!frm->chkView->isHidden());
+    QVERIFY(!window_parts::ChkView(*frm)->isHidden());
     QCOMPARE(ListTitle(*frm), QString("Index"));
     QCOMPARE(FieldCount(*frm), int(4 * kEntries));
-    QCOMPARE(frm->chkView->model()->rowCount(), int(4 * kEntries));
+    QCOMPARE(window_parts::ChkView(*frm)->model()->rowCount(), int(4 * kEntries));
     QCOMPARE(FieldText(*frm, 0, 0), QString("Entry 1: Chunk"));
     QCOMPARE(FieldText(*frm, 0, 1), QString("00dc"));
     QCOMPARE(FieldText(*frm, 1, 1), QString("00000010 (Key frame)"));
     QCOMPARE(FieldText(*frm, 4 * 999999 + 2, 1), QString::number(4 + 999999 * 8));
-    QCOMPARE(frm->chkView->indexAt(QPoint(5, 5)).row(), 0);
+    QCOMPARE(window_parts::ChkView(*frm)->indexAt(QPoint(5, 5)).row(), 0);
 
     // The scroll bar's end is the last entry's last field.
-    QScrollBar* scroll = frm->chkView->verticalScrollBar();
+    QScrollBar* scroll = window_parts::ChkView(*frm)->verticalScrollBar();
     scroll->setValue(scroll->maximum());
     QTest::qWait(0);
-    const QModelIndex bottom =
-        frm->chkView->indexAt(QPoint(5, frm->chkView->viewport()->height() - 3));
+    const QModelIndex bottom = window_parts::ChkView(*frm)->indexAt(
+        QPoint(5, window_parts::ChkView(*frm)->viewport()->height() - 3));
     QCOMPARE(bottom.row(), int(4 * kEntries) - 1);
     QCOMPARE(bottom.data().toString(), QString("Entry 1000000: Size"));
   }
@@ -87,7 +88,7 @@ class FieldListTest : public QObject {
   void typingSearchesNearbyRowsOnly() {
     auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
-    const QAbstractItemModel* model = frm->chkView->model();
+    const QAbstractItemModel* model = window_parts::ChkView(*frm)->model();
     const auto first = [&](int from, const QString& text) {
       const QModelIndexList hits = model->match(model->index(from, 0), Qt::DisplayRole, text, 1,
                                                 Qt::MatchStartsWith | Qt::MatchWrap);
@@ -98,10 +99,10 @@ class FieldListTest : public QObject {
     QCOMPARE(first(4 * int(kEntries) - 2, "Entry 1: C"), 0);  // wraps to the start
     QCOMPARE(first(0, "Entry 999999"), -1);                   // too far ahead
     // Typing in the list moves the current row there.
-    frm->chkView->setFocus();
-    frm->chkView->setCurrentIndex(model->index(0, 0));
-    frm->chkView->keyboardSearch("Entry 2: S");
-    QCOMPARE(frm->chkView->currentIndex().row(), 7);
+    window_parts::ChkView(*frm)->setFocus();
+    window_parts::ChkView(*frm)->setCurrentIndex(model->index(0, 0));
+    window_parts::ChkView(*frm)->keyboardSearch("Entry 2: S");
+    QCOMPARE(window_parts::ChkView(*frm)->currentIndex().row(), 7);
   }
 
   void longerListsComeInPagesAsTheyScroll() {
@@ -109,16 +110,16 @@ class FieldListTest : public QObject {
     frm->fieldList()->setFirstRows(4096);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     QCOMPARE(FieldCount(*frm), int(4 * kEntries));
-    const int first = frm->chkView->model()->rowCount();
+    const int first = window_parts::ChkView(*frm)->model()->rowCount();
     QVERIFY(first >= 4096);
     QVERIFY(first < 4 * int(kEntries));
-    QScrollBar* scroll = frm->chkView->verticalScrollBar();
+    QScrollBar* scroll = window_parts::ChkView(*frm)->verticalScrollBar();
     scroll->setValue(scroll->maximum());
     QTest::qWait(0);
-    QVERIFY(frm->chkView->model()->rowCount() > first);
+    QVERIFY(window_parts::ChkView(*frm)->model()->rowCount() > first);
     // The rows now at the bottom read as their entries say.
-    const QModelIndex bottom =
-        frm->chkView->indexAt(QPoint(5, frm->chkView->viewport()->height() - 3));
+    const QModelIndex bottom = window_parts::ChkView(*frm)->indexAt(
+        QPoint(5, window_parts::ChkView(*frm)->viewport()->height() - 3));
     QVERIFY(bottom.row() >= first - 100);
     QCOMPARE(bottom.data().toString(),
              QString("Entry %1: %2")
@@ -134,7 +135,7 @@ class FieldListTest : public QObject {
     frm->fieldList()->setFirstRows(4096);
     frm->fieldList()->setMaxViewRows(kBound);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
-    QTableView* list = frm->chkView;
+    QTableView* list = window_parts::ChkView(*frm);
     list->setFocus();
     list->setCurrentIndex(list->model()->index(0, 0));
     const auto currentText = [&] {
@@ -166,7 +167,7 @@ class FieldListTest : public QObject {
     auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
     QTest::qWait(0);
-    QTableView* view = frm->chkView;
+    QTableView* view = window_parts::ChkView(*frm);
     QImage image(view->viewport()->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     view->viewport()->render(&image);
@@ -205,14 +206,14 @@ class FieldListTest : public QObject {
     auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(hdrl)", "LIST(strl)", "strh"}));
     QCOMPARE(FieldCount(*frm), 3);
-    auto* model = frm->chkView->model();
-    auto* selection = frm->chkView->selectionModel();
+    auto* model = window_parts::ChkView(*frm)->model();
+    auto* selection = window_parts::ChkView(*frm)->selectionModel();
     selection->select(model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(model->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QGuiApplication::clipboard()->clear();
     frm->activateWindow();
-    frm->chkView->setFocus();
-    QTest::keySequence(frm->chkView, QKeySequence::Copy);
+    window_parts::ChkView(*frm)->setFocus();
+    QTest::keySequence(window_parts::ChkView(*frm), QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Type = vids\nFlags = 00000000\n"));
   }
 
@@ -231,6 +232,27 @@ class FieldListTest : public QObject {
     QCOMPARE(ListTitle(*frm), QString("WAVE ") + QString(251, 'N') + QChar(0x2026));
   }
 
+  void longTextValuesAreCutInTheirCellOnly() {
+    TempDir dir;
+    dir.Write("wave.rld", "WAVE audio\n#extended\niXML\tiXML\ntext: XML\n");
+    const std::string xml(3000, 'x');
+    const std::string wav = dir.Write("x.wav", List("RIFF", "WAVE", {Chunk("iXML", Raw(xml))}));
+    auto frm = OpenShown(QString::fromStdString(wav));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "iXML"}));
+    QCOMPARE(FieldText(*frm, 0, 1), QString(256, 'x') + QChar(0x2026));
+    QTableView* view = window_parts::ChkView(*frm);
+    auto* model = view->model();
+    QCOMPARE(model->data(model->index(0, 1), Qt::ToolTipRole).toString(), QString(3000, 'x'));
+    QVERIFY(!model->data(model->index(0, 0), Qt::ToolTipRole).isValid());  // short: no tooltip
+    view->selectionModel()->select(model->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QGuiApplication::clipboard()->clear();
+    frm->activateWindow();
+    view->setFocus();
+    QTest::keySequence(view, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "XML = " + QString(3000, 'x') + "\n");
+  }
+
   void aMillionEmptyTextFieldsAreAllThereWithoutBuildingThem() {
     TempDir dir;
     std::string rld = "WAVE audio\nfmt \tFormat\n";
@@ -240,7 +262,7 @@ class FieldListTest : public QObject {
     auto frm = OpenShown(QString::fromStdString(wav));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
     QCOMPARE(FieldCount(*frm), 1000000);
-    QCOMPARE(frm->chkView->model()->rowCount(), 1000000);
+    QCOMPARE(window_parts::ChkView(*frm)->model()->rowCount(), 1000000);
     QCOMPARE(FieldText(*frm, 0, 1), QString("ab"));
     QCOMPARE(FieldText(*frm, 999999, 0), QString("Text"));
   }
@@ -251,7 +273,7 @@ class FieldListTest : public QObject {
     Select(*frm, Node(frm->model(), {"RIFF(AVI )"}));
     QCOMPARE(ListTitle(*frm), QString("AVI video"));
     QCOMPARE(FieldCount(*frm), 0);
-    QCOMPARE(frm->chkView->model()->rowCount(), 0);
+    QCOMPARE(window_parts::ChkView(*frm)->model()->rowCount(), 0);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
+#include "support/window_parts.h"
 
 namespace gui_support {
 
@@ -69,7 +70,7 @@ inline QModelIndex Node(const QAbstractItemModel* model, const QStringList& path
 
 // The field list's header caption.
 inline QString ListTitle(const TFrmMain& frm) {
-  return frm.chkView->model()->headerData(0, Qt::Horizontal).toString();
+  return window_parts::ChkView(frm)->model()->headerData(0, Qt::Horizontal).toString();
 }
 
 // The number of rows of the field list, including those not handed to the view yet.
@@ -80,13 +81,14 @@ inline int FieldCount(const TFrmMain& frm) {
 // The text of a cell of the field list: as the view's model gives it where the view has
 // the row, else as the row reads when it is scrolled to.
 inline QString FieldText(const TFrmMain& frm, int row, int column) {
-  const QAbstractItemModel* model = frm.chkView->model();
+  const QAbstractItemModel* model = window_parts::ChkView(frm)->model();
   if (row < model->rowCount()) return model->index(row, column).data().toString();
   return frm.fieldList()->Text(row, column);
 }
 
 inline void Select(TFrmMain& frm, const QModelIndex& node) {
-  frm.tree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+  window_parts::Tree(frm)->selectionModel()->setCurrentIndex(node,
+                                                             QItemSelectionModel::ClearAndSelect);
 }
 
 // A window of 800 x 480, shown and exposed, with `path` opened.

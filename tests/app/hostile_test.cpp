@@ -11,10 +11,11 @@
 #include <fstream>
 
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "support/description_text.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -61,20 +62,20 @@ class HostileTest : public QObject {
     QCOMPARE(deepest.data(Qt::UserRole).toULongLong(), qulonglong(kDepth) * 12);
     // What selecting it runs; making it current in the view would also expand a million
     // ancestors, which no user does by hand.
-    frm.treeChange(deepest);
-    QCOMPARE(frm.lblFOfs->text(), QString::number(qulonglong(kDepth) * 12));
-    QCOMPARE(frm.lblCOfs->text(), QString("0"));
-    QCOMPARE(frm.lblSub->text(), QString("0"));
-    QCOMPARE(frm.defs.numListDefs, 1u);  // one list type, looked up once
+    frm.ShowNode(deepest);
+    QCOMPARE(window_parts::Label(frm, "lblFOfs")->text(), QString::number(qulonglong(kDepth) * 12));
+    QCOMPARE(window_parts::Label(frm, "lblCOfs")->text(), QString("0"));
+    QCOMPARE(window_parts::Label(frm, "lblSub")->text(), QString("0"));
+    QCOMPARE(frm.document()->tables().numListDefs, 1u);  // one list type, looked up once
 
     // "Expand all below" opens a bounded number of levels per press.
     const QModelIndex root = frm.model()->index(0, 0);
     Select(frm, root);
-    frm.tree->setFocus();
-    QTest::keyClick(frm.tree, Qt::Key_Asterisk);
+    window_parts::Tree(frm)->setFocus();
+    QTest::keyClick(window_parts::Tree(frm), Qt::Key_Asterisk);
     QModelIndex level = root;
     int expanded = 0;
-    while (frm.tree->isExpanded(level)) {
+    while (window_parts::Tree(frm)->isExpanded(level)) {
       ++expanded;
       level = frm.model()->index(0, 0, level);
     }
@@ -96,10 +97,11 @@ class HostileTest : public QObject {
       for (int mode = 0; mode < 2; ++mode) {
         ForEachNode(frm.model(), [&](const QModelIndex& node) {
           Select(frm, node);
-          if (!frm.bar->isHidden()) frm.bar->setValue(frm.bar->maximum());
-          frm.hexView->repaint();
+          if (!window_parts::Bar(frm)->isHidden())
+            window_parts::Bar(frm)->setValue(window_parts::Bar(frm)->maximum());
+          window_parts::HexView(frm)->repaint();
         });
-        frm.itmHex->trigger();
+        window_parts::Action(frm, "itmHex")->trigger();
       }
       frm.close();
     }
@@ -121,19 +123,20 @@ class HostileTest : public QObject {
     frm.OpenFile(QString::fromStdString(path));
     QVERIFY(::truncate(path.c_str(), 40) == 0);
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
-    QCOMPARE(frm.lblSize->text(), QString("0"));  // the header is no longer in the file
+    QCOMPARE(window_parts::Label(frm, "lblSize")->text(),
+             QString("0"));  // the header is no longer in the file
     Select(frm, Node(frm.model(), {"RIFF(WAVE)"}));
-    QCOMPARE(frm.lblSize->text(), QString("96"));
+    QCOMPARE(window_parts::Label(frm, "lblSize")->text(), QString("96"));
     std::filesystem::remove(path);
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "fmt "}));
-    QCOMPARE(frm.lblFOfs->text(), QString("12"));
+    QCOMPARE(window_parts::Label(frm, "lblFOfs")->text(), QString("12"));
     // The open file is read on after its name is gone.
-    frm.hexView->repaint();
-    QCOMPARE(frm.hexView->paintedLines,
+    window_parts::HexView(frm)->repaint();
+    QCOMPARE(window_parts::HexView(frm)->VisibleLines(),
              QStringList("00000000  " + QString("01 ").repeated(16) + QString(16, '.')));
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
-    frm.hexView->repaint();
-    QVERIFY(frm.hexView->paintedLines.isEmpty());  // its size could not be read: 0
+    window_parts::HexView(frm)->repaint();
+    QVERIFY(window_parts::HexView(frm)->VisibleLines().isEmpty());  // its size could not be read: 0
   }
 
   void hostileDescriptionFiles() {
@@ -147,13 +150,13 @@ class HostileTest : public QObject {
     TFrmMain frm;
     frm.show();
     frm.OpenFile(QString::fromStdString(dir.Write("x.wav", file)));
-    QCOMPARE(frm.defs.numListDefs, 3u);
+    QCOMPARE(frm.document()->tables().numListDefs, 3u);
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "LIST(INFO)"}));
     QCOMPARE(ListTitle(frm), QString("unknown"));
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "LIST(AVI )"}));
     QCOMPARE(ListTitle(frm), QString("unknown"));
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "abcd"}));
-    QCOMPARE(frm.lblSize->text(), QString("32"));
+    QCOMPARE(window_parts::Label(frm, "lblSize")->text(), QString("32"));
   }
 };
 

@@ -7,9 +7,10 @@
 #include <QtTest>
 
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -28,7 +29,8 @@ Bytes Wav() {
 }
 
 QStringList Labels(const TFrmMain& frm) {
-  return {frm.lblFOfs->text(), frm.lblCOfs->text(), frm.lblSize->text(), frm.lblSub->text()};
+  return {window_parts::Label(frm, "lblFOfs")->text(), window_parts::Label(frm, "lblCOfs")->text(),
+          window_parts::Label(frm, "lblSize")->text(), window_parts::Label(frm, "lblSub")->text()};
 }
 
 QStringList Items(const TFrmMain& frm) {
@@ -39,8 +41,8 @@ QStringList Items(const TFrmMain& frm) {
 }
 
 QStringList Painted(TFrmMain& frm) {
-  frm.hexView->repaint();
-  return frm.hexView->paintedLines;
+  window_parts::HexView(frm)->repaint();
+  return window_parts::HexView(frm)->VisibleLines();
 }
 
 }  // namespace
@@ -63,16 +65,16 @@ class InspectTest : public QObject {
 
   void openingLoadsEachListTypeOnce() {
     auto frm = OpenShown(wav_);
-    QCOMPARE(frm->defs.numListDefs, 2u);
-    QCOMPARE(frm->defs.numChunkDefs, 2u);
+    QCOMPARE(frm->document()->tables().numListDefs, 2u);
+    QCOMPARE(frm->document()->tables().numChunkDefs, 2u);
   }
 
   void rootShowsTheListSummary() {
     auto frm = OpenShown(wav_);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
     QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "162", "3"}));
-    QVERIFY(!frm->chkView->isHidden());
-    QVERIFY(frm->hexView->isHidden());
+    QVERIFY(!window_parts::ChkView(*frm)->isHidden());
+    QVERIFY(window_parts::HexView(*frm)->isHidden());
     QCOMPARE(ListTitle(*frm), QString("WAVE audio"));
     QCOMPARE(FieldCount(*frm), 0);
   }
@@ -84,7 +86,7 @@ class InspectTest : public QObject {
     QCOMPARE(ListTitle(*frm), QString("Format"));
     QCOMPARE(Items(*frm), QStringList({"Format tag=1", "Channels=2", "Sample rate=44100",
                                        "Byte rate=176400", "Block align=4", "Bits per sample=16"}));
-    QVERIFY(frm->bar->isHidden());
+    QVERIFY(window_parts::Bar(*frm)->isHidden());
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)", "INAM"}));
     QCOMPARE(Labels(*frm), QStringList({"156", "0", "9", "n/a"}));
     QCOMPARE(Items(*frm), QStringList({"Text=Take one"}));
@@ -94,9 +96,9 @@ class InspectTest : public QObject {
     auto frm = OpenShown(wav_);
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
     QCOMPARE(Labels(*frm), QStringList({"36", "24", "100", "n/a"}));
-    QVERIFY(frm->chkView->isHidden());
-    QVERIFY(!frm->hexView->isHidden());
-    QCOMPARE(frm->layout.cols, 16);
+    QVERIFY(window_parts::ChkView(*frm)->isHidden());
+    QVERIFY(!window_parts::HexView(*frm)->isHidden());
+    QCOMPARE(window_parts::HexView(*frm)->layout().cols, 16);
     const QStringList lines = Painted(*frm);
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[0], "00000000  " + QString("41 ").repeated(16) + QString(16, 'A'));
@@ -107,84 +109,84 @@ class InspectTest : public QObject {
     auto frm = OpenShown(wav_);
     const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
     Select(*frm, fmt);
-    frm->itmHex->trigger();
-    QVERIFY(frm->itmHex->isChecked());
-    QVERIFY(!frm->hexView->isHidden());
+    window_parts::Action(*frm, "itmHex")->trigger();
+    QVERIFY(window_parts::Action(*frm, "itmHex")->isChecked());
+    QVERIFY(!window_parts::HexView(*frm)->isHidden());
     QCOMPARE(Painted(*frm).first(), QString("00000000  01 00 02 00 44 AC 00 00 10 B1 02 00 04 "
                                             "00 10 00 ....D...........")
                                         .replace("D", QString(QChar(0x44))));
     // Lists keep their summary in Hex View.
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "LIST(INFO)"}));
     QCOMPARE(ListTitle(*frm), QString("INFO metadata"));
-    QVERIFY(!frm->chkView->isHidden());
-    frm->itmHex->trigger();
+    QVERIFY(!window_parts::ChkView(*frm)->isHidden());
+    window_parts::Action(*frm, "itmHex")->trigger();
     Select(*frm, fmt);
-    QVERIFY(!frm->chkView->isHidden());
+    QVERIFY(!window_parts::ChkView(*frm)->isHidden());
   }
 
   void spaceTogglesHexViewFromTheTreeAndTheList() {
     auto frm = OpenShown(wav_);
     const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
     Select(*frm, fmt);
-    frm->tree->setFocus();
-    QTest::keyClick(frm->tree, Qt::Key_Space);
-    QVERIFY(frm->itmHex->isChecked());
-    QVERIFY(!frm->hexView->isHidden());
+    window_parts::Tree(*frm)->setFocus();
+    QTest::keyClick(window_parts::Tree(*frm), Qt::Key_Space);
+    QVERIFY(window_parts::Action(*frm, "itmHex")->isChecked());
+    QVERIFY(!window_parts::HexView(*frm)->isHidden());
     QCOMPARE(frm->SelectedNode(), fmt);
-    QTest::keyClick(frm->tree, Qt::Key_Space);
-    QVERIFY(!frm->itmHex->isChecked());
+    QTest::keyClick(window_parts::Tree(*frm), Qt::Key_Space);
+    QVERIFY(!window_parts::Action(*frm, "itmHex")->isChecked());
     // From the field list, shown and focused, Space toggles too.
-    QVERIFY(frm->chkView->isVisible());
-    frm->chkView->setFocus();
-    QVERIFY(frm->chkView->hasFocus());
-    QTest::keyClick(frm->chkView, Qt::Key_Space);
-    QVERIFY(frm->itmHex->isChecked());
-    QVERIFY(!frm->hexView->isHidden());
+    QVERIFY(window_parts::ChkView(*frm)->isVisible());
+    window_parts::ChkView(*frm)->setFocus();
+    QVERIFY(window_parts::ChkView(*frm)->hasFocus());
+    QTest::keyClick(window_parts::ChkView(*frm), Qt::Key_Space);
+    QVERIFY(window_parts::Action(*frm, "itmHex")->isChecked());
+    QVERIFY(!window_parts::HexView(*frm)->isHidden());
     QCOMPARE(frm->SelectedNode(), fmt);
   }
 
   void hexCommandWithoutFileOnlyToggles() {
     TFrmMain frm;
     frm.show();
-    frm.itmHex->trigger();
-    QVERIFY(frm.itmHex->isChecked());
-    QVERIFY(frm.chkView->isHidden());
-    QVERIFY(frm.lblFOfs->text().isEmpty());
+    window_parts::Action(frm, "itmHex")->trigger();
+    QVERIFY(window_parts::Action(frm, "itmHex")->isChecked());
+    QVERIFY(window_parts::ChkView(frm)->isHidden());
+    QVERIFY(window_parts::Label(frm, "lblFOfs")->text().isEmpty());
   }
 
   void rightClickShowsTheNodeInTheOtherMode() {
     auto frm = OpenShown(wav_);
     const QModelIndex root = Node(frm->model(), {"RIFF(WAVE)"});
-    frm->tree->expand(root);
+    window_parts::Tree(*frm)->expand(root);
     const QModelIndex fmt = Node(frm->model(), {"RIFF(WAVE)", "fmt "});
-    const QPoint at = frm->tree->visualRect(fmt).center();
-    QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, at);
-    QVERIFY(frm->itmHex->isChecked());
+    const QPoint at = window_parts::Tree(*frm)->visualRect(fmt).center();
+    QTest::mouseClick(window_parts::Tree(*frm)->viewport(), Qt::RightButton, {}, at);
+    QVERIFY(window_parts::Action(*frm, "itmHex")->isChecked());
     QCOMPARE(frm->SelectedNode(), fmt);
-    QVERIFY(!frm->hexView->isHidden());
-    QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, at);
-    QVERIFY(!frm->itmHex->isChecked());
-    QVERIFY(!frm->chkView->isHidden());
+    QVERIFY(!window_parts::HexView(*frm)->isHidden());
+    QTest::mouseClick(window_parts::Tree(*frm)->viewport(), Qt::RightButton, {}, at);
+    QVERIFY(!window_parts::Action(*frm, "itmHex")->isChecked());
+    QVERIFY(!window_parts::ChkView(*frm)->isHidden());
     // Right click on empty space: the mode toggles, the view stays.
-    QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {},
-                      QPoint(5, frm->tree->viewport()->height() - 3));
-    QVERIFY(frm->itmHex->isChecked());
-    QVERIFY(!frm->chkView->isHidden());
+    QTest::mouseClick(window_parts::Tree(*frm)->viewport(), Qt::RightButton, {},
+                      QPoint(5, window_parts::Tree(*frm)->viewport()->height() - 3));
+    QVERIFY(window_parts::Action(*frm, "itmHex")->isChecked());
+    QVERIFY(!window_parts::ChkView(*frm)->isHidden());
   }
 
   void pressOnExpandButtonOnlyExpands() {
     auto frm = OpenShown(wav_);
     const QModelIndex root = Node(frm->model(), {"RIFF(WAVE)"});
-    const QRect row = frm->tree->visualRect(root);
-    const QPoint button(row.left() - frm->tree->indentation() / 2, row.center().y());
-    QTest::mouseClick(frm->tree->viewport(), Qt::RightButton, {}, button);
-    QVERIFY(!frm->itmHex->isChecked());
+    const QRect row = window_parts::Tree(*frm)->visualRect(root);
+    const QPoint button(row.left() - window_parts::Tree(*frm)->indentation() / 2, row.center().y());
+    QTest::mouseClick(window_parts::Tree(*frm)->viewport(), Qt::RightButton, {}, button);
+    QVERIFY(!window_parts::Action(*frm, "itmHex")->isChecked());
     QVERIFY(!frm->SelectedNode().isValid());
-    QVERIFY(frm->tree->isExpanded(root));  // the tree expands, as it does by itself
-    QTest::mouseClick(frm->tree->viewport(), Qt::LeftButton, {}, button);
-    QVERIFY(!frm->itmHex->isChecked());
+    QVERIFY(window_parts::Tree(*frm)->isExpanded(root));  // the tree expands, as it does by itself
+    QTest::mouseClick(window_parts::Tree(*frm)->viewport(), Qt::LeftButton, {}, button);
+    QVERIFY(!window_parts::Action(*frm, "itmHex")->isChecked());
     QVERIFY(!frm->SelectedNode().isValid());
-    QVERIFY(!frm->tree->isExpanded(root));
+    QVERIFY(!window_parts::Tree(*frm)->isExpanded(root));
   }
 
   void errorNodeShowsTheRiffHeader() {
@@ -212,10 +214,10 @@ class InspectTest : public QObject {
     QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "2147483656", "1"}));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "big "}));
     QCOMPARE(Labels(*frm), QStringList({"12", "0", "2147483648", "n/a"}));
-    QVERIFY(!frm->bar->isHidden());  // a 2 GiB chunk scrolls; it is not negative
+    QVERIFY(!window_parts::Bar(*frm)->isHidden());  // a 2 GiB chunk scrolls; it is not negative
     // Laid out from the size alone; the bytes the file does not hold stay blank.
     const QStringList lines = Painted(*frm);
-    QCOMPARE(lines.size(), frm->layout.rows);
+    QCOMPARE(lines.size(), window_parts::HexView(*frm)->layout().rows);
     QCOMPARE(lines[1], "00000010" + QString(66, ' '));
   }
 
@@ -223,57 +225,57 @@ class InspectTest : public QObject {
     const Bytes file = List("RIFF", "WAVE", {Chunk("data", Bytes(4096, 0x30))});
     auto frm = OpenShown(QString::fromStdString(dir_.Write("long.wav", file)));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
-    QVERIFY(!frm->bar->isHidden());
-    QVERIFY(frm->bar->isEnabled());
-    const int rows = frm->layout.rows;
-    QCOMPARE(frm->bar->maximum(), 4096 / 16 - rows);
-    QCOMPARE(frm->bar->pageStep(), rows);
-    frm->bar->setValue(frm->bar->maximum());
+    QVERIFY(!window_parts::Bar(*frm)->isHidden());
+    QVERIFY(window_parts::Bar(*frm)->isEnabled());
+    const int rows = window_parts::HexView(*frm)->layout().rows;
+    QCOMPARE(window_parts::Bar(*frm)->maximum(), 4096 / 16 - rows);
+    QCOMPARE(window_parts::Bar(*frm)->pageStep(), rows);
+    window_parts::Bar(*frm)->setValue(window_parts::Bar(*frm)->maximum());
     const QStringList last = Painted(*frm);
     QCOMPARE(last.size(), rows);
     QCOMPARE(last.last().left(8), QString("00000FF0"));
     // Hex View twice: the dump starts again at its first line.
-    frm->itmHex->trigger();
-    frm->itmHex->trigger();
-    QCOMPARE(frm->bar->value(), 0);
+    window_parts::Action(*frm, "itmHex")->trigger();
+    window_parts::Action(*frm, "itmHex")->trigger();
+    QCOMPARE(window_parts::Bar(*frm)->value(), 0);
     QCOMPARE(Painted(*frm).first().left(8), QString("00000000"));
     // A chunk that fits hides the bar.
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
-    QVERIFY(frm->bar->isHidden());
+    QVERIFY(window_parts::Bar(*frm)->isHidden());
   }
 
   void resizingKeepsTheFirstByte() {
     const Bytes file = List("RIFF", "WAVE", {Chunk("data", Bytes(4096, 0x30))});
     auto frm = OpenShown(QString::fromStdString(dir_.Write("long.wav", file)));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
-    frm->bar->setValue(10);  // first byte 160
+    window_parts::Bar(*frm)->setValue(10);  // first byte 160
     frm->resize(420, 480);
     QTest::qWait(0);
-    const int cols = frm->layout.cols;
+    const int cols = window_parts::HexView(*frm)->layout().cols;
     QVERIFY(cols < 16);
-    QCOMPARE(frm->bar->value(), 160 / cols);
+    QCOMPARE(window_parts::Bar(*frm)->value(), 160 / cols);
   }
 
   void focusingTheTreeShowsNothing() {
     auto frm = OpenShown(wav_);
     frm->activateWindow();
-    frm->chkView->setFocus();
-    frm->tree->setFocus(Qt::TabFocusReason);
+    window_parts::ChkView(*frm)->setFocus();
+    window_parts::Tree(*frm)->setFocus(Qt::TabFocusReason);
     QTest::qWait(0);
     QVERIFY(!frm->SelectedNode().isValid());
-    QVERIFY(frm->lblFOfs->text().isEmpty());
-    QTest::keyClick(frm->tree, Qt::Key_Down);  // the keyboard selects as it moves
+    QVERIFY(window_parts::Label(*frm, "lblFOfs")->text().isEmpty());
+    QTest::keyClick(window_parts::Tree(*frm), Qt::Key_Down);  // the keyboard selects as it moves
     QVERIFY(frm->SelectedNode().isValid());
-    QVERIFY(!frm->lblFOfs->text().isEmpty());
+    QVERIFY(!window_parts::Label(*frm, "lblFOfs")->text().isEmpty());
   }
 
   void noSelectionPaintsOnlyTheFrame() {
     auto frm = OpenShown(wav_);
     QVERIFY(Painted(*frm).isEmpty());
-    const QPalette& pal = frm->hexView->palette();
-    QImage image(frm->hexView->size(), QImage::Format_RGB32);
+    const QPalette& pal = window_parts::HexView(*frm)->palette();
+    QImage image(window_parts::HexView(*frm)->size(), QImage::Format_RGB32);
     image.fill(pal.color(QPalette::Base));
-    frm->hexView->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    window_parts::HexView(*frm)->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     const int w = image.width(), h = image.height();
     // A sunken frame two pixels wide: in each ring the right-hand line owns the top-right
     // corner, the bottom line the bottom-left one; inside it, nothing.

@@ -74,7 +74,7 @@ class MessagesTest : public QObject {
     const QStringList details = box.details.split('\n');
     QCOMPARE(details.value(0), path);
     QCOMPARE(details.value(1), reason);
-    QVERIFY(!frm.hFile);
+    QVERIFY(!frm.document());
   }
 };
 

@@ -5,9 +5,10 @@
 #include <QtTest>
 
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -41,25 +42,29 @@ class NarrowWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.OpenFile(QString::fromStdString(dir_.Write("long.wav", file)));
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
-    if (!fileOffset.isEmpty()) frm.lblFOfs->setText(fileOffset);
+    if (!fileOffset.isEmpty()) window_parts::Label(frm, "lblFOfs")->setText(fileOffset);
     frm.resize(width, 360);
     QTest::qWait(0);
 
     QCOMPARE(frm.width(), width);
-    QCOMPARE(frm.tree->width(), 192);
-    const int view = width - 192 - frm.splitter->handleWidth();
-    QCOMPARE(frm.pnlView->width(), view);
-    QCOMPARE(frm.hexView->width(), view);
+    QCOMPARE(window_parts::Tree(frm)->width(), 192);
+    const int view = width - 192 - window_parts::Part<QSplitter>(frm, "splitter")->handleWidth();
+    QCOMPARE(window_parts::Part<QWidget>(frm, "pnlView")->width(), view);
+    QCOMPARE(window_parts::HexView(frm)->width(), view);
     // Bytes per line from the view's width alone.
-    const int chars = (view - 9 - 16) / frm.cell.charWidth;
-    QCOMPARE(frm.layout.cols, std::clamp((chars - 10) / 4, 1, 16));
-    QVERIFY(frm.layout.cols < 16);
+    const int chars = (view - 9 - 16) / window_parts::HexView(frm)->cell().charWidth;
+    QCOMPARE(window_parts::HexView(frm)->layout().cols, std::clamp((chars - 10) / 4, 1, 16));
+    QVERIFY(window_parts::HexView(frm)->layout().cols < 16);
     // The labels stay whole: in two rows where they fit, in four where they do not.
-    QCOMPARE(frm.pnlOfs->height() == 33, twoRows);
-    QCOMPARE(frm.pnlOfs->height() >= 4 * 16 + 1, !twoRows);
-    for (QLabel* label : {frm.lblTFOfs, frm.lblTCOfs, frm.lblTSize, frm.lblTSub, frm.lblFOfs,
-                          frm.lblCOfs, frm.lblSize, frm.lblSub}) {
-      QVERIFY2(label->geometry().right() < frm.pnlOfs->width(), qPrintable(label->objectName()));
+    QCOMPARE(window_parts::Part<QWidget>(frm, "pnlOfs")->height() == 33, twoRows);
+    QCOMPARE(window_parts::Part<QWidget>(frm, "pnlOfs")->height() >= 4 * 16 + 1, !twoRows);
+    for (QLabel* label :
+         {window_parts::Label(frm, "lblTFOfs"), window_parts::Label(frm, "lblTCOfs"),
+          window_parts::Label(frm, "lblTSize"), window_parts::Label(frm, "lblTSub"),
+          window_parts::Label(frm, "lblFOfs"), window_parts::Label(frm, "lblCOfs"),
+          window_parts::Label(frm, "lblSize"), window_parts::Label(frm, "lblSub")}) {
+      QVERIFY2(label->geometry().right() < window_parts::Part<QWidget>(frm, "pnlOfs")->width(),
+               qPrintable(label->objectName()));
       QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
                qPrintable(label->objectName()));
     }
@@ -74,13 +79,14 @@ class NarrowWindowTest : public QObject {
     frm.OpenFile(QString::fromStdString(dir_.Write("short.wav", file)));
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
     // The splitter drawn far to the right leaves the view a few dozen pixels.
-    frm.splitter->setSizes({440, 37});
+    window_parts::Part<QSplitter>(frm, "splitter")->setSizes({440, 37});
     QTest::qWait(0);
-    QVERIFY(frm.hexView->width() < 9 + 16 + 14 * frm.cell.charWidth);
-    QCOMPARE(frm.layout.cols, 1);
-    frm.splitter->setSizes({192, 285});
+    QVERIFY(window_parts::HexView(frm)->width() <
+            9 + 16 + 14 * window_parts::HexView(frm)->cell().charWidth);
+    QCOMPARE(window_parts::HexView(frm)->layout().cols, 1);
+    window_parts::Part<QSplitter>(frm, "splitter")->setSizes({192, 285});
     QTest::qWait(0);
-    QVERIFY(frm.layout.cols > 1);
+    QVERIFY(window_parts::HexView(frm)->layout().cols > 1);
   }
 };
 

@@ -11,9 +11,10 @@
 #include <QtTest>
 
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -39,14 +40,13 @@ class OpenFileTest : public QObject {
 
   void ExpectEmpty(TFrmMain& frm) {
     QCOMPARE(frm.model()->rowCount(), 0);
-    QVERIFY(frm.statusText->text().isEmpty());
-    QVERIFY(!frm.hFile);
-    QCOMPARE(frm.defs.numListDefs, 0u);
-    QVERIFY(frm.defs.defText.empty());
-    for (QLabel* l : {frm.lblFOfs, frm.lblCOfs, frm.lblSize, frm.lblSub})
+    QVERIFY(window_parts::Label(frm, "statusText")->text().isEmpty());
+    QVERIFY(!frm.document());  // neither the file nor its descriptions are held
+    for (QLabel* l : {window_parts::Label(frm, "lblFOfs"), window_parts::Label(frm, "lblCOfs"),
+                      window_parts::Label(frm, "lblSize"), window_parts::Label(frm, "lblSub")})
       QVERIFY(l->text().isEmpty());
-    QVERIFY(frm.chkView->isHidden());
-    QVERIFY(!frm.hexView->isHidden());
+    QVERIFY(window_parts::ChkView(frm)->isHidden());
+    QVERIFY(!window_parts::HexView(frm)->isHidden());
   }
 
  private slots:
@@ -59,22 +59,23 @@ class OpenFileTest : public QObject {
                              "lblSub",   "chkView", "hexView",  "bar",      "status",   "dlgFont"})
       QVERIFY2(frm.findChild<QObject*>(name) || frm.objectName() == name, name);
     QCOMPARE(frm.windowTitle(), QString("Tavrel"));
-    QCOMPARE(frm.itmOpen->text(), QString("&Open..."));
-    QCOMPARE(frm.itmOpen->shortcut(), QKeySequence("Ctrl+O"));
-    QCOMPARE(frm.itmHex->text(), QString("Hex View"));
-    QCOMPARE(frm.itmHex->shortcut(), QKeySequence(Qt::Key_Space));
-    QVERIFY(frm.itmHex->isCheckable() && !frm.itmHex->isChecked());
-    QCOMPARE(frm.itmExit->text(), QString("E&xit"));
-    QCOMPARE(frm.itmHelp->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(frm.itmAbout->text(), QString("&About..."));
-    QCOMPARE(frm.lblTFOfs->text(), QString("File Offset:"));
-    QCOMPARE(frm.lblTCOfs->text(), QString("List Offset:"));
-    QCOMPARE(frm.lblTSize->text(), QString("Chunk Size:"));
-    QCOMPARE(frm.lblTSub->text(), QString("Subchunks:"));
+    QCOMPARE(window_parts::Action(frm, "itmOpen")->text(), QString("&Open..."));
+    QCOMPARE(window_parts::Action(frm, "itmOpen")->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(window_parts::Action(frm, "itmHex")->text(), QString("Hex View"));
+    QCOMPARE(window_parts::Action(frm, "itmHex")->shortcut(), QKeySequence(Qt::Key_Space));
+    QVERIFY(window_parts::Action(frm, "itmHex")->isCheckable() &&
+            !window_parts::Action(frm, "itmHex")->isChecked());
+    QCOMPARE(window_parts::Action(frm, "itmExit")->text(), QString("E&xit"));
+    QCOMPARE(window_parts::Action(frm, "itmHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(window_parts::Action(frm, "itmAbout")->text(), QString("&About..."));
+    QCOMPARE(window_parts::Label(frm, "lblTFOfs")->text(), QString("File Offset:"));
+    QCOMPARE(window_parts::Label(frm, "lblTCOfs")->text(), QString("List Offset:"));
+    QCOMPARE(window_parts::Label(frm, "lblTSize")->text(), QString("Chunk Size:"));
+    QCOMPARE(window_parts::Label(frm, "lblTSub")->text(), QString("Subchunks:"));
     QCOMPARE(ListTitle(frm), QString("Size"));
-    QVERIFY(frm.chkView->isHidden());
-    QVERIFY(frm.bar->isHidden());
-    QVERIFY(!frm.hFile);
+    QVERIFY(window_parts::ChkView(frm)->isHidden());
+    QVERIFY(window_parts::Bar(frm)->isHidden());
+    QVERIFY(!frm.document());
   }
 
   void opensAndWalksAFile() {
@@ -83,11 +84,11 @@ class OpenFileTest : public QObject {
     const QString path = QString::fromStdString(dir_.Write("take1.wav", Wav()));
     frm.OpenFile(path);
     QCOMPARE(TreeLines(frm.model()), QString(kWavTree));
-    QCOMPARE(frm.statusText->text(), path);
-    QCOMPARE(QString::fromStdString(frm.fileDir), QString::fromStdString(dir_.dir()));
+    QCOMPARE(window_parts::Label(frm, "statusText")->text(), path);
+    QCOMPARE(QString::fromStdString(frm.document()->fileDir()), QString::fromStdString(dir_.dir()));
     QVERIFY(!frm.SelectedNode().isValid());
-    QVERIFY(!frm.tree->isExpanded(frm.model()->index(0, 0)));
-    QVERIFY(frm.hFile);
+    QVERIFY(!window_parts::Tree(frm)->isExpanded(frm.model()->index(0, 0)));
+    QVERIFY(frm.document());
     // Opening the shown file again gives the same result.
     frm.OpenFile(path);
     QCOMPARE(TreeLines(frm.model()), QString(kWavTree));
@@ -110,7 +111,7 @@ class OpenFileTest : public QObject {
     frm.OpenFile(QString::fromStdString(dir_.Write("good.wav", Wav())));
     QTest::qWait(0);
     Select(frm, frm.model()->index(0, 0));
-    QVERIFY(!frm.lblFOfs->text().isEmpty());
+    QVERIFY(!window_parts::Label(frm, "lblFOfs")->text().isEmpty());
     const QString bad = QString::fromStdString(dir_.Write("bad.bin", bytes.toStdString()));
     const SeenBox box = CatchBox([&] { frm.OpenFile(bad); });
     QVERIFY(box.shown);
@@ -164,7 +165,7 @@ class OpenFileTest : public QObject {
     const std::string path = dir_.Write("max.wav", List("RIFF", "WAVE", {}, 0xFFFFFFF8));
     frm.OpenFile(QString::fromStdString(path));
     QCOMPARE(TreeLines(frm.model()), QString("RIFF(WAVE)@0\nError@0\n"));
-    QCOMPARE(frm.statusText->text(), QString::fromStdString(path));
+    QCOMPARE(window_parts::Label(frm, "statusText")->text(), QString::fromStdString(path));
   }
 
   void nonAsciiPathOpens() {
@@ -173,7 +174,7 @@ class OpenFileTest : public QObject {
         QString::fromStdString(dir_.Write("Aufnahme \xC3\xBC\xE2\x82\xAC.wav", Wav()));
     frm.OpenFile(path);
     QCOMPARE(TreeLines(frm.model()), QString(kWavTree));
-    QCOMPARE(frm.statusText->text(), path);
+    QCOMPARE(window_parts::Label(frm, "statusText")->text(), path);
   }
 
   void dropOpensTheFirstFile() {
@@ -189,15 +190,18 @@ class OpenFileTest : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&frm, &drop);
-    QCOMPARE(frm.statusText->text(), first);
+    QCOMPARE(window_parts::Label(frm, "statusText")->text(), first);
     QCOMPARE(TreeLines(frm.model()), QString(kWavTree));
   }
 
   void aboutBoxHasItsCaption() {
     TFrmMain frm;
     frm.show();
-    const SeenBox box = CatchBox([&] { frm.itmAbout->trigger(); });
-    QCOMPARE(box.title, QString("Tavrel v1.1"));
+    const SeenBox box = CatchBox([&] { window_parts::Action(frm, "itmAbout")->trigger(); });
+    // project()'s version cut to major.minor, as the caption "Tavrel v1.1" shows it.
+    const QString version(TAVREL_PROJECT_VERSION);
+    QCOMPARE(box.title, "Tavrel v" + version.section('.', 0, 1));
+    QVERIFY(box.text.startsWith(box.title + ", "));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QVERIFY(box.text.contains("Norquin"));
   }
@@ -205,12 +209,12 @@ class OpenFileTest : public QObject {
   void helpShowsTheHelpFileOrNamesTheMissingOne() {
     TFrmMain frm;
     frm.show();
-    frm.helpFile = QString::fromStdString(dir_.dir()) + "Tavrel.hlp";
-    const SeenBox missing = CatchBox([&] { frm.itmHelp->trigger(); });
+    frm.setHelpFile(QString::fromStdString(dir_.dir()) + "Tavrel.hlp");
+    const SeenBox missing = CatchBox([&] { window_parts::Action(frm, "itmHelp")->trigger(); });
     QVERIFY(missing.shown);
-    QVERIFY(missing.text.contains(frm.helpFile));
+    QVERIFY(missing.text.contains(frm.helpFile()));
     dir_.Write("Tavrel.hlp", std::string("<html><body><h1>Tavrel manual</h1></body></html>"));
-    frm.itmHelp->trigger();
+    window_parts::Action(frm, "itmHelp")->trigger();
     auto* window = frm.findChild<QDialog*>("helpWindow");
     QVERIFY(window && window->isVisible());
     QVERIFY(window->findChild<QTextBrowser*>()->toPlainText().contains("Tavrel manual"));
@@ -219,7 +223,7 @@ class OpenFileTest : public QObject {
   void exitClosesTheWindow() {
     TFrmMain frm;
     frm.show();
-    frm.itmExit->trigger();
+    window_parts::Action(frm, "itmExit")->trigger();
     QVERIFY(!frm.isVisible());
   }
 };

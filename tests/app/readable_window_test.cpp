@@ -12,9 +12,11 @@
 #include <QtTest>
 
 #include "app/field_copy.h"
+#include "app/field_list_view.h"
 #include "gui_support.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -67,8 +69,8 @@ class ReadableWindowTest : public QObject {
   void deepNodesKeepTheKeys() {
     const QString path = QString::fromStdString(dir_.Write("deep.riff", DeepNest(40)));
     auto frm = OpenShown(path);
-    frm->splitter->setSizes({192, 600});
-    QTreeView* tree = frm->tree;
+    window_parts::Part<QSplitter>(*frm, "splitter")->setSizes({192, 600});
+    QTreeView* tree = window_parts::Tree(*frm);
     Select(*frm, frm->model()->index(0, 0));
     tree->setFocus();
     for (int level = 0; level < 40; ++level) {
@@ -103,7 +105,7 @@ class ReadableWindowTest : public QObject {
     frm->resize(width, 400);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(strl)", "strh"}));
     QTest::qWait(20);
-    QTableView* list = frm->chkView;
+    QTableView* list = window_parts::ChkView(*frm);
     const int valueLeft = list->columnViewportPosition(1);
     for (int row = 0; row < 3; ++row) {
       const int valueWidth = list->fontMetrics().horizontalAdvance(FieldText(*frm, row, 1));
@@ -113,7 +115,9 @@ class ReadableWindowTest : public QObject {
     }
     const QString name = FieldText(*frm, 2, 0);
     QVERIFY(list->columnWidth(0) < list->fontMetrics().horizontalAdvance(name));
-    QCOMPARE(list->model()->index(2, 0).data(Qt::ToolTipRole).toString(), name);
+    auto* fields = dynamic_cast<FieldListView*>(list);
+    QVERIFY(fields);
+    QCOMPARE(fields->CellToolTip(list->model()->index(2, 0)), name);
 
     list->setFocus();
     list->setCurrentIndex(list->model()->index(1, 1));
@@ -127,16 +131,19 @@ class ReadableWindowTest : public QObject {
   // its caption.
   void viewsAndValuesAreNamed() {
     auto frm = OpenShown(avi_);
-    QCOMPARE(QAccessible::queryAccessibleInterface(frm->tree)->text(QAccessible::Name),
-             QString("Chunks"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(frm->chkView)->text(QAccessible::Name),
-             QString("Fields"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(window_parts::Tree(*frm))->text(QAccessible::Name),
+        QString("Chunks"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(window_parts::ChkView(*frm))->text(QAccessible::Name),
+        QString("Fields"));
     QCOMPARE(frm->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              QString("Chunk"));
-    const std::pair<QLabel*, QLabel*> pairs[] = {{frm->lblTFOfs, frm->lblFOfs},
-                                                 {frm->lblTCOfs, frm->lblCOfs},
-                                                 {frm->lblTSize, frm->lblSize},
-                                                 {frm->lblTSub, frm->lblSub}};
+    const std::pair<QLabel*, QLabel*> pairs[] = {
+        {window_parts::Label(*frm, "lblTFOfs"), window_parts::Label(*frm, "lblFOfs")},
+        {window_parts::Label(*frm, "lblTCOfs"), window_parts::Label(*frm, "lblCOfs")},
+        {window_parts::Label(*frm, "lblTSize"), window_parts::Label(*frm, "lblSize")},
+        {window_parts::Label(*frm, "lblTSub"), window_parts::Label(*frm, "lblSub")}};
     for (const auto& [caption, value] : pairs) {
       QAccessibleInterface* valueInterface = QAccessible::queryAccessibleInterface(value);
       const auto labels = valueInterface->relations(QAccessible::Label);
@@ -154,7 +161,7 @@ class ReadableWindowTest : public QObject {
     auto frm = OpenShown(QString::fromStdString(wav));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
     QCOMPARE(FieldCount(*frm), int(kCopyAskRows) + 1);
-    frm->chkView->selectAll();
+    window_parts::ChkView(*frm)->selectAll();
     QGuiApplication::clipboard()->setText("before");
     QString asked;
     QTimer poll;
@@ -166,8 +173,8 @@ class ReadableWindowTest : public QObject {
       box->button(QMessageBox::No)->click();
     });
     poll.start();
-    frm->chkView->setFocus();
-    QTest::keySequence(frm->chkView, QKeySequence::Copy);
+    window_parts::ChkView(*frm)->setFocus();
+    QTest::keySequence(window_parts::ChkView(*frm), QKeySequence::Copy);
     poll.stop();
     QVERIFY2(asked.contains("100,001 rows") || asked.contains("100001 rows"), qPrintable(asked));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
@@ -188,7 +195,7 @@ class ReadableWindowTest : public QObject {
  private:
   static QFont frmFont() {
     TFrmMain frm;
-    return frm.masterFont;
+    return frm.masterFont();
   }
   static int VisibleDepth(QModelIndex at) {
     int depth = 0;

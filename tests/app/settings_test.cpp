@@ -12,7 +12,8 @@
 #include "app/reg_key.h"
 #include "app/stored_settings.h"
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
+#include "support/window_parts.h"
 
 class SettingsTest : public QObject {
   Q_OBJECT
@@ -33,9 +34,9 @@ class SettingsTest : public QObject {
   void firstRunUsesDefaultsAndCentres() {
     Reset();
     TFrmMain frm;
-    QCOMPARE(frm.masterFont.family(), QString("Lucida Console"));
-    QCOMPARE(FontHeight(frm.masterFont), -11);
-    QCOMPARE(FontHeight(frm.hexView->font()), -10);
+    QCOMPARE(frm.masterFont().family(), QString("Lucida Console"));
+    QCOMPARE(FontHeight(frm.masterFont()), -11);
+    QCOMPARE(FontHeight(window_parts::HexView(frm)->font()), -10);
     // Two thirds of the work area (at most 1100 x 750), centred on it.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size(std::min(area.width() / 3 * 2, 1100), std::min(area.height() / 3 * 2, 750));
@@ -68,7 +69,9 @@ class SettingsTest : public QObject {
     {
       TFrmMain frm;
       frm.show();
-      SetFontHeight(frm.masterFont, -15);  // changed: the new height is written
+      QFont changed = frm.masterFont();
+      SetFontHeight(changed, -15);  // changed: the new height is written
+      frm.ApplyFont(changed, false);
       frm.close();
     }
     QCOMPARE(Store().value("FontHeight").toInt(), -15);
@@ -81,10 +84,10 @@ class SettingsTest : public QObject {
       Reset({{"FontName", face}});
       TFrmMain frm;
       frm.show();
-      const QFontInfo before(frm.tree->font());
-      QTimer::singleShot(50, [&] { frm.dlgFont->accept(); });
-      frm.itmFontClick();
-      const QFontInfo after(frm.tree->font());
+      const QFontInfo before(window_parts::Tree(frm)->font());
+      QTimer::singleShot(50, [&] { window_parts::Part<QFontDialog>(frm, "dlgFont")->accept(); });
+      window_parts::Action(frm, "itmFont")->trigger();
+      const QFontInfo after(window_parts::Tree(frm)->font());
       QCOMPARE(after.family(), before.family());
       QCOMPARE(after.styleName(), before.styleName());
       QCOMPARE(after.italic(), false);
@@ -99,8 +102,9 @@ class SettingsTest : public QObject {
       frm.show();
       frm.move(40, 60);
       frm.resize(500, 400);
-      frm.masterFont = QFont("DejaVu Sans Mono");
-      SetFontHeight(frm.masterFont, -14);
+      QFont chosen("DejaVu Sans Mono");
+      SetFontHeight(chosen, -14);
+      frm.ApplyFont(chosen, false);
       frm.close();
     }
     {
@@ -111,10 +115,10 @@ class SettingsTest : public QObject {
       QCOMPARE(store.value("WinPos").toInt(), settings::PackWinPos(40, 60));
     }
     TFrmMain frm;
-    QCOMPARE(frm.masterFont.family(), QString("DejaVu Sans Mono"));
-    QCOMPARE(FontHeight(frm.masterFont), -14);
-    QCOMPARE(FontHeight(frm.tree->font()), -14);
-    QCOMPARE(FontHeight(frm.hexView->font()), -13);
+    QCOMPARE(frm.masterFont().family(), QString("DejaVu Sans Mono"));
+    QCOMPARE(FontHeight(frm.masterFont()), -14);
+    QCOMPARE(FontHeight(window_parts::Tree(frm)->font()), -14);
+    QCOMPARE(FontHeight(window_parts::HexView(frm)->font()), -13);
     QCOMPARE(frm.pos(), QPoint(40, 60));
     QCOMPARE(frm.size(), QSize(500, 400));
   }
@@ -134,8 +138,8 @@ class SettingsTest : public QObject {
   void unreadableValuesCountAsMissing() {
     Reset({{"FontName", ""}, {"FontHeight", "big"}, {"WinSize", "99999999999"}, {"WinPos", "1.5"}});
     TFrmMain frm;
-    QCOMPARE(frm.masterFont.family(), QString("Lucida Console"));
-    QCOMPARE(FontHeight(frm.masterFont), -11);
+    QCOMPARE(frm.masterFont().family(), QString("Lucida Console"));
+    QCOMPARE(FontHeight(frm.masterFont()), -11);
     // No size read: the first start's size.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(frm.width(), std::min(area.width() / 3 * 2, 1100));
@@ -144,10 +148,10 @@ class SettingsTest : public QObject {
   void outOfRangeHeightIsIgnored() {
     Reset({{"FontHeight", -72}});
     TFrmMain frm;
-    QCOMPARE(FontHeight(frm.masterFont), -11);
+    QCOMPARE(FontHeight(frm.masterFont()), -11);
     Reset({{"FontHeight", -71}});
     TFrmMain frm2;
-    QCOMPARE(FontHeight(frm2.masterFont), -71);
+    QCOMPARE(FontHeight(frm2.masterFont()), -71);
   }
 
   void halvesOfDifferentSignKeepTheDesignSize() {
@@ -191,14 +195,14 @@ class SettingsTest : public QObject {
     QTimer::singleShot(50, [&] {
       QFont chosen("DejaVu Sans Mono");
       chosen.setPixelSize(12);
-      frm.dlgFont->setCurrentFont(chosen);
-      frm.dlgFont->accept();
+      window_parts::Part<QFontDialog>(frm, "dlgFont")->setCurrentFont(chosen);
+      window_parts::Part<QFontDialog>(frm, "dlgFont")->accept();
     });
-    frm.itmFontClick();
-    QCOMPARE(FontHeight(frm.masterFont), -12);
-    QCOMPARE(FontHeight(frm.hexView->font()), -11);
-    QVERIFY(frm.showHigh);
-    QVERIFY(frm.cell.charWidth > 0);
+    window_parts::Action(frm, "itmFont")->trigger();
+    QCOMPARE(FontHeight(frm.masterFont()), -12);
+    QCOMPARE(FontHeight(window_parts::HexView(frm)->font()), -11);
+    QVERIFY(window_parts::HexView(frm)->showHigh());
+    QVERIFY(window_parts::HexView(frm)->cell().charWidth > 0);
   }
 };
 

@@ -7,9 +7,10 @@
 #include <QtTest>
 
 #include "gui_support.h"
-#include "hexview/paint_box.h"
+#include "hexview/hex_view.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
+#include "support/window_parts.h"
 
 using namespace testing_support;
 using namespace gui_support;
@@ -58,18 +59,18 @@ class WindowHabitsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.OpenFile(long_);
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
-    QVERIFY(!frm.bar->isHidden());
-    QCOMPARE(frm.bar->value(), 0);
-    Wheel(frm.hexView, -1);  // one notch towards the user: down, as over the bar
-    const int step = frm.bar->value();
+    QVERIFY(!window_parts::Bar(frm)->isHidden());
+    QCOMPARE(window_parts::Bar(frm)->value(), 0);
+    Wheel(window_parts::HexView(frm), -1);  // one notch towards the user: down, as over the bar
+    const int step = window_parts::Bar(frm)->value();
     QVERIFY(step > 0);
-    frm.hexView->repaint();
-    QCOMPARE(frm.hexView->paintedLines.first().left(8),
+    window_parts::HexView(frm)->repaint();
+    QCOMPARE(window_parts::HexView(frm)->VisibleLines().first().left(8),
              QString("%1").arg(step * 16, 8, 16, QChar('0')).toUpper());
-    Wheel(frm.bar, -1);
-    QCOMPARE(frm.bar->value(), 2 * step);  // the same step as the bar's own
-    Wheel(frm.hexView, 1);
-    QCOMPARE(frm.bar->value(), step);
+    Wheel(window_parts::Bar(frm), -1);
+    QCOMPARE(window_parts::Bar(frm)->value(), 2 * step);  // the same step as the bar's own
+    Wheel(window_parts::HexView(frm), 1);
+    QCOMPARE(window_parts::Bar(frm)->value(), step);
   }
 
   void valuesCanBeSelectedAndCopied() {
@@ -79,7 +80,9 @@ class WindowHabitsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.OpenFile(long_);
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
-    for (QLabel* value : {frm.lblFOfs, frm.lblCOfs, frm.lblSize, frm.lblSub}) {
+    for (QLabel* value :
+         {window_parts::Label(frm, "lblFOfs"), window_parts::Label(frm, "lblCOfs"),
+          window_parts::Label(frm, "lblSize"), window_parts::Label(frm, "lblSub")}) {
       QVERIFY(value->textInteractionFlags() & Qt::TextSelectableByMouse);
       QGuiApplication::clipboard()->clear();
       // A click gives the value the focus, Ctrl+A selects it whole, Ctrl+C copies it.

@@ -1,75 +1,131 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder, checks its control fields and file list,
-# unpacks it into a temporary folder and runs the unpacked programs there: tavrel-dump must
-# find the unpacked descriptions. Also installs into a DESTDIR and compares what arrived
-# with install_manifest.txt.
-# usage: package_test.sh BUILD_DIR SAMPLES_DIR VERSION
+# Builds the Debian packages from the build folder: tavrel-dump (the command and the
+# descriptions, without Qt) and, when the window is built, tavrel (depending on the first).
+# Checks their control fields and file lists, that a second cpack gives the same bytes, and,
+# where lintian is installed, that it finds no error. Unpacks them into a temporary folder
+# and runs the unpacked programs there: tavrel-dump must find the unpacked descriptions.
+# Also installs into a DESTDIR and compares what arrived with install_manifest.txt.
+# usage: package_test.sh BUILD_DIR SAMPLES_DIR VERSION WITH_APP(0|1)
 set -uo pipefail
-build=$1 samples=$2 version=$3
+build=$1 samples=$2 version=$3 with_app=$4
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# The build folder's install records are rewritten below; put the user's back afterwards.
+for f in install_manifest.txt install_folders.txt; do
+  [ -f "$build/$f" ] && cp -p "$build/$f" "$tmp/saved-$f"
+done
+restore() {
+  for f in install_manifest.txt install_folders.txt; do
+    if [ -f "$tmp/saved-$f" ]; then cp -p "$tmp/saved-$f" "$build/$f"; else rm -f "$build/$f"; fi
+  done
+  rm -rf "$tmp"
+}
+trap restore EXIT
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-if ! cpack -G DEB -B "$tmp/out" --config "$build/CPackConfig.cmake" >"$tmp/cpack.log" 2>&1; then
-  cat "$tmp/cpack.log" >&2
-  fail "cpack -G DEB failed"
-  exit 1
-fi
-deb=$tmp/out/tavrel_${version}_amd64.deb
-[ -f "$deb" ] || { ls "$tmp/out" >&2; fail "no $(basename "$deb")"; exit 1; }
+pack() {
+  if ! cpack -G DEB -B "$1" --config "$build/CPackConfig.cmake" >"$1.log" 2>&1; then
+    cat "$1.log" >&2
+    fail "cpack -G DEB failed"
+    exit 1
+  fi
+}
+pack "$tmp/out"
+packages=(tavrel-dump)
+[ "$with_app" = 1 ] && packages+=(tavrel)
+deb_of() { echo "$tmp/out/$1_${version}_amd64.deb"; }
+for p in "${packages[@]}"; do
+  [ -f "$(deb_of "$p")" ] || { ls "$tmp/out" >&2; fail "no $(basename "$(deb_of "$p")")"; exit 1; }
+done
+[ "$(ls "$tmp/out"/*.deb | wc -l)" -eq "${#packages[@]}" ] ||
+  fail "cpack wrote other packages: $(ls "$tmp/out"/*.deb)"
+
+# Reproducible: a second cpack, at another time, gives the same bytes.
+sleep 1
+pack "$tmp/again"
+for p in "${packages[@]}"; do
+  cmp -s "$(deb_of "$p")" "$tmp/again/$(basename "$(deb_of "$p")")" ||
+    fail "two builds of $p differ: $(
+      cmp "$(deb_of "$p")" "$tmp/again/$(basename "$(deb_of "$p")")" 2>&1)"
+done
 
 # Control fields.
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = tavrel ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
-[ -n "$(field Section)" ] || fail "no Section"
-[[ "$(field Maintainer)" == *"<"*"@"*">" ]] || fail "Maintainer: $(field Maintainer)"
-[[ "$(field Description)" == *RIFF* ]] || fail "Description: $(field Description)"
-depends=$(field Depends)
-for lib in libc6 libstdc++6 libqt6widgets6 libqt6core6; do
-  [[ "$depends" == *"$lib "* || "$depends" == *"$lib," || "$depends" == *"$lib" ]] ||
-    fail "Depends lacks $lib: $depends"
+field() { dpkg-deb -f "$(deb_of "$1")" "$2"; }
+has_dep() { [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]; }
+for p in "${packages[@]}"; do
+  [ "$(field "$p" Package)" = "$p" ] || fail "Package: $(field "$p" Package)"
+  [ "$(field "$p" Version)" = "$version" ] || fail "$p Version: $(field "$p" Version)"
+  [ "$(field "$p" Architecture)" = amd64 ] || fail "$p Architecture: $(field "$p" Architecture)"
+  [ -n "$(field "$p" Section)" ] || fail "$p: no Section"
+  [[ "$(field "$p" Maintainer)" == *"<"*"@"*">" ]] || fail "$p Maintainer: $(field "$p" Maintainer)"
+  [[ "$(field "$p" Description)" == *RIFF* ]] || fail "$p Description: $(field "$p" Description)"
+done
+depends=$(field tavrel-dump Depends)
+for lib in libc6 libstdc++6; do has_dep "$depends" "$lib" || fail "tavrel-dump Depends lacks $lib: $depends"; done
+[[ "$depends" == *qt* || "$depends" == *libgl* || "$depends" == *libx* ]] &&
+  fail "tavrel-dump depends on a desktop library: $depends"
+if [ "$with_app" = 1 ]; then
+  depends=$(field tavrel Depends)
+  for lib in libc6 libstdc++6 libqt6widgets6 libqt6core6; do
+    has_dep "$depends" "$lib" || fail "tavrel Depends lacks $lib: $depends"
+  done
+  has_dep "$depends" "tavrel-dump (= $version)" || fail "tavrel does not depend on tavrel-dump (= $version): $depends"
+fi
+
+# File lists: programs are files, not links, in the conventional places; each file is in
+# one package only.
+listing_of() { dpkg-deb -c "$(deb_of "$1")"; }
+expect_file() {
+  grep -Eq "^-[rwx-]{9} .* \./usr/$2\$" <<<"$(listing_of "$1")" || fail "no file /usr/$2 in $1"
+}
+for f in bin/tavrel-dump share/tavrel/descriptions/wave.rld "share/tavrel/descriptions/avi .rld" \
+  share/man/man1/tavrel-dump.1.gz share/doc/tavrel-dump/copyright share/doc/tavrel-dump/changelog.gz \
+  share/doc/tavrel-dump/README.md; do
+  expect_file tavrel-dump "$f"
+done
+[ "$(listing_of tavrel-dump | grep -c '\.rld$')" -eq "$(ls "$samples"/../rld/*.rld | wc -l)" ] ||
+  fail "not every description is packaged"
+if [ "$with_app" = 1 ]; then
+  for f in bin/tavrel share/tavrel/descriptions/Tavrel.hlp share/applications/tavrel.desktop \
+    share/icons/hicolor/scalable/apps/tavrel.svg share/metainfo/com.norquin.tavrel.metainfo.xml \
+    share/man/man1/tavrel.1.gz share/doc/tavrel/copyright share/doc/tavrel/changelog.gz; do
+    expect_file tavrel "$f"
+  done
+  both=$(comm -12 <(listing_of tavrel | grep '^-' | awk '{print $6}' | sort) \
+    <(listing_of tavrel-dump | grep '^-' | awk '{print $6}' | sort))
+  [ -z "$both" ] || fail "files in both packages: $both"
+fi
+for p in "${packages[@]}"; do
+  listing=$(listing_of "$p")
+  grep -q '^l' <<<"$listing" && fail "$p holds links: $(grep '^l' <<<"$listing")"
+  grep -q '/lib/' <<<"$listing" && fail "$p installs into lib: $(grep '/lib/' <<<"$listing")"
+  grep -q 'man1/.*\.1$' <<<"$listing" && fail "$p holds uncompressed manual pages"
 done
 
-# File list: programs are files, not links, in the conventional places.
-listing=$(dpkg-deb -c "$deb")
-expect_file() {
-  grep -Eq "^-[rwx-]{9} .* \./usr/$1\$" <<<"$listing" || fail "no file /usr/$1 in the package"
-}
-for f in bin/tavrel bin/tavrel-dump share/tavrel/Tavrel.hlp share/tavrel/wave.rld \
-  "share/tavrel/avi .rld" share/applications/tavrel.desktop \
-  share/icons/hicolor/scalable/apps/tavrel.svg share/metainfo/com.norquin.tavrel.metainfo.xml \
-  share/man/man1/tavrel.1 share/man/man1/tavrel-dump.1 share/doc/tavrel/README.md \
-  share/doc/tavrel/LICENSE; do
-  expect_file "$f"
-done
-grep -q '^l' <<<"$listing" && fail "the package holds links: $(grep '^l' <<<"$listing")"
-grep -q '/lib/' <<<"$listing" && fail "the package installs into lib: $(grep '/lib/' <<<"$listing")"
-[ "$(grep -c '\.rld$' <<<"$listing")" -eq "$(ls "$samples"/../rld/*.rld | wc -l)" ] ||
-  fail "not every description is packaged"
+# lintian, where installed (it is large, so scripts/setup does not install it).
+if command -v lintian >/dev/null; then
+  debs=()
+  for p in "${packages[@]}"; do debs+=("$(deb_of "$p")"); done
+  out=$(lintian --fail-on error "${debs[@]}" 2>&1) || fail "lintian finds errors: $out"
+  [ -n "$out" ] && echo "lintian says:" && echo "$out"
+else
+  echo "note: lintian is not installed; its check is skipped"
+fi
 
 # Unpacked: the programs run from there and find the unpacked descriptions, not others.
 root=$tmp/root
-dpkg-deb -x "$deb" "$root"
+for p in "${packages[@]}"; do dpkg-deb -x "$(deb_of "$p")" "$root"; done
 export XDG_DATA_HOME=$tmp/user-data
-out=$(env -u DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/tavrel" --version 2>&1)
-[ "$out" = "tavrel $version" ] || fail "unpacked tavrel --version: $out"
-
-out=$("$root/usr/bin/tavrel-dump" --version 2>&1)
-status=$?
-if [ "$status" -eq 0 ]; then
-  [ "$out" = "tavrel-dump $version" ] || fail "unpacked tavrel-dump --version: $out"
-elif [[ "$out" == usage:* && "$out" != *--version* ]]; then
-  echo "note: this tavrel-dump has no --version yet; it printed its usage" >&2
-else
-  fail "unpacked tavrel-dump --version: status $status, $out"
+if [ "$with_app" = 1 ]; then
+  out=$(env -u DISPLAY QT_QPA_PLATFORM=xcb "$root/usr/bin/tavrel" --version 2>&1)
+  [ "$out" = "tavrel $version" ] || fail "unpacked tavrel --version: $out"
 fi
+out=$("$root/usr/bin/tavrel-dump" --version 2>&1)
+[ "$out" = "tavrel-dump $version" ] || fail "unpacked tavrel-dump --version: $out"
 
 mkdir "$tmp/files"
 cp "$samples/tone.wav" "$tmp/files/"
-sed -i '1s/.*/Unpacked wave marker/' "$root/usr/share/tavrel/wave.rld"
+sed -i '1s/.*/Unpacked wave marker/' "$root/usr/share/tavrel/descriptions/wave.rld"
 out=$("$root/usr/bin/tavrel-dump" "$tmp/files/tone.wav" 2>&1) || fail "unpacked tavrel-dump: $out"
 grep -q 'Unpacked wave marker' <<<"$out" || fail "unpacked tavrel-dump did not read
 the unpacked wave.rld: $(head -3 <<<"$out")"
@@ -79,7 +135,6 @@ mkdir -p "$XDG_DATA_HOME/tavrel"
 printf 'User wave marker\n' >"$XDG_DATA_HOME/tavrel/wave.rld"
 out=$("$root/usr/bin/tavrel-dump" "$tmp/files/tone.wav" 2>&1)
 grep -q 'User wave marker' <<<"$out" || fail "tavrel-dump passed over the user's wave.rld"
-
 rm -r "$XDG_DATA_HOME/tavrel"
 
 # cmake --install into a DESTDIR: every file that arrives is in install_manifest.txt.
@@ -89,7 +144,7 @@ if DESTDIR=$dest cmake --install "$build" --prefix /opt/tavrel >"$tmp/install.lo
   sed "s|^$dest||" "$build/install_manifest.txt" | sort >"$tmp/listed"
   diff "$tmp/arrived" "$tmp/listed" >&2 || fail "install_manifest.txt differs from what arrived"
   out=$("$dest/opt/tavrel/bin/tavrel-dump" "$tmp/files/tone.wav" 2>&1)
-  name=$(head -1 "$dest/opt/tavrel/share/tavrel/wave.rld" | tr -d "\r")
+  name=$(head -1 "$dest/opt/tavrel/share/tavrel/descriptions/wave.rld" | tr -d "\r")
   grep -qF "$name" <<<"$out" ||
     fail "installed tavrel-dump did not find its descriptions: $(head -3 <<<"$out")"
 else

@@ -1,0 +1,422 @@
+#include "hexview/hex_view.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "hexview/hex_line.h"
+#include "hexview/hex_view_accessible.h"
+#include "inspector/document.h"
+#include "riff/fourcc.h"
+
+namespace hexview {
+namespace {
+
+constexpr int kBarWidth = 16;
+constexpr int kFrame = 2;  // the bar stands inside the dump's two-pixel frame
+
+// A line from the pen position up to, not including, `to`; the pen moves to `to`.
+void LineTo(QPainter& p, QPoint& pen, QPoint to) {
+  const QPoint step((to.x() > pen.x()) - (to.x() < pen.x()),
+                    (to.y() > pen.y()) - (to.y() < pen.y()));
+  if (step != QPoint(0, 0)) p.drawLine(pen, to - step);
+  pen = to;
+}
+
+}  // namespace
+
+HexView::HexView(QWidget* parent) : QWidget(parent) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(HexViewAccessible::Factory);
+    return true;
+  }();
+  (void)accessible;
+  setFocusPolicy(Qt::StrongFocus);  // Tab and a click reach it, so that its keys scroll it
+  setAccessibleName(QStringLiteral("Hex dump"));
+  bar_ = new QScrollBar(Qt::Vertical, this);
+  bar_->setObjectName(QStringLiteral("bar"));
+  bar_->setFixedWidth(kBarWidth);
+  bar_->setRange(0, 1);
+  bar_->setSingleStep(1);
+  bar_->setPageStep(0);
+  bar_->hide();
+  setFocusPolicy(Qt::StrongFocus);  // a click gives it the keys that move the selection
+  connect(bar_, &QScrollBar::valueChanged, this, [this](int value) { BarMoved(value); });
+}
+
+HexView::~HexView() = default;
+
+void HexView::SetRange(std::shared_ptr<const inspector::Document> document, uint64_t firstByte,
+                       uint32_t length) {
+  document_ = std::move(document);
+  firstByte_ = document_ ? std::max<uint64_t>(firstByte, riff::kHeaderSize) : 0;
+  length_ = document_ ? length : 0;
+  highlightOffset_ = highlightLength_ = 0;
+  selection_.Reset(firstByte_, firstByte_ + length_);
+  Relayout(true);
+  update();
+  emit selectionChanged();
+}
+
+void HexView::Clear() {
+  SetRange(nullptr, 0, 0);
+}
+
+void HexView::SetDumpFont(const QFont& font, bool showHigh) {
+  setFont(font);
+  showHigh_ = showHigh;
+  glyphs_ = GlyphCells(font, showHigh);
+  Relayout(false);
+  update();
+}
+
+void HexView::resizeEvent(QResizeEvent*) {
+  const QRect all = rect();
+  bar_->setGeometry(all.width() - kFrame - kBarWidth, kFrame, kBarWidth,
+                    std::max(all.height() - 2 * kFrame, 0));
+  Relayout(false);
+}
+
+void HexView::showEvent(QShowEvent*) {
+  Relayout(false);
+}
+
+void HexView::Relayout(bool afresh) {
+  if (afresh) layout_.cols = 0;
+  const ViewGeometry view{width(), height(), bar_->width(), glyphs_.cell()};
+  if (!hexview::Relayout(view, length_, layout_)) return;
+  ApplyBar();
+  emit layoutChanged();
+  emit scrolled(layout_.firstLine);
+  AnnounceLines();
+}
+
+// Puts the layout's scroll range on the bar without drawing on the way.
+void HexView::ApplyBar() {
+  const QSignalBlocker blocker(bar_);
+  if (layout_.barShown) {
+    if (bar_->isHidden()) {
+      bar_->show();
+      bar_->setEnabled(true);
+    }
+    barScale_ = ScaleFor(layout_.maxLine);
+    bar_->setRange(0, barScale_.barMaximum(layout_.maxLine));
+    bar_->setValue(barScale_.barValue(layout_.firstLine));
+    bar_->setPageStep(int(
+        std::max<uint64_t>(uint64_t(std::max(layout_.pageLines, 1)) / barScale_.linesPerStep, 1)));
+  } else {
+    bar_->setValue(0);
+    if (!bar_->isHidden()) {
+      bar_->hide();
+      bar_->setEnabled(false);
+    }
+  }
+}
+
+void HexView::BarMoved(int value) {
+  layout_.firstLine = barScale_.line(value, layout_.maxLine);
+  update();
+  emit scrolled(layout_.firstLine);
+  AnnounceLines();
+}
+
+// Tells a screen reader that other lines are on screen.
+void HexView::AnnounceLines() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent changed(this, QAccessible::TextUpdated);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void HexView::ScrollToOffset(uint64_t fileOffset) {
+  if (fileOffset < firstByte_ || fileOffset - firstByte_ >= length_ || layout_.cols <= 0) return;
+  const uint64_t line =
+      std::min((fileOffset - firstByte_) / uint64_t(layout_.cols), layout_.maxLine);
+  if (line == layout_.firstLine) return;
+  layout_.firstLine = line;
+  ApplyBar();
+  update();
+  emit scrolled(layout_.firstLine);
+  AnnounceLines();
+}
+
+uint64_t HexView::FirstShownOffset() const {
+  return firstByte_ + layout_.firstLine * uint64_t(std::max(layout_.cols, 0));
+}
+
+void HexView::SetHighlight(uint64_t fileOffset, uint64_t length) {
+  highlightOffset_ = fileOffset;
+  highlightLength_ = length;
+  update();
+}
+
+void HexView::wheelEvent(QWheelEvent* wheel) {
+  // The wheel over the dump scrolls it as it would over the bar.
+  if (bar_->isHidden()) return wheel->ignore();
+  QCoreApplication::sendEvent(bar_, wheel);
+}
+
+bool HexView::ScrollByKey(QKeyEvent* key) {
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+  if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    switch (key->key()) {
+      case Qt::Key_Up:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+      case Qt::Key_Down:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+      case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+      case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+      case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+      case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+      default:
+        break;
+    }
+  }
+  if (action == QAbstractSlider::SliderNoAction) return false;
+  if (!bar_->isHidden()) bar_->triggerAction(action);
+  key->accept();
+  return true;
+}
+
+void HexView::focusInEvent(QFocusEvent*) {
+  update();
+}
+
+void HexView::focusOutEvent(QFocusEvent*) {
+  update();
+}
+
+size_t HexView::CharsThatFit() const {
+  const int cw = std::max<int>(glyphs_.cell().charWidth, 1);
+  return size_t(std::max(bar_->x() - kTextLeft, 0) / cw);
+}
+
+std::vector<std::string> HexView::ShownLines() const {
+  if (!document_ || layout_.cols <= 0) return {};
+  DumpView view;
+  view.chunkPos = firstByte_ - riff::kHeaderSize;
+  view.chunkSize = length_;
+  view.cols = layout_.cols;
+  view.rows = layout_.rows;
+  view.firstLine = layout_.firstLine;
+  view.showHigh = showHigh_;
+  return DumpLines(document_->file(), view);
+}
+
+QStringList HexView::VisibleLines() const {
+  QStringList texts;
+  for (const std::string& line : ShownLines()) texts << glyphs_.Text(line);
+  return texts;
+}
+
+void HexView::paintEvent(QPaintEvent*) {
+  QPainter canvas(this);
+  canvas.fillRect(rect(), palette().base());  // the view's colour, as the panel's
+  DrawFrame(canvas);
+  const std::vector<std::string> lines = ShownLines();
+  const CellMetrics& cell = glyphs_.cell();
+  canvas.setFont(font());
+  canvas.setPen(palette().color(QPalette::Text));
+  // One byte per line can be wider than the view: nothing is drawn under the bar.
+  const size_t fit = CharsThatFit();
+  for (size_t r = 0; r < lines.size(); ++r)
+    glyphs_.Draw(canvas, QPoint(kTextLeft, kTextTop + int(r) * cell.lineHeight),
+                 std::string_view(lines[r]).substr(0, fit));
+  DrawHighlight(canvas, lines);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = QRect(kFrame, kFrame, std::max(bar_->x() - kFrame, 0), height() - 2 * kFrame);
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &canvas, this);
+  }
+}
+
+void HexView::DrawFrame(QPainter& canvas) const {
+  const int w = width(), h = height();
+  const QPalette& pal = palette();
+  QPoint pen(0, h - 1);
+  canvas.setPen(pal.color(QPalette::Dark));
+  LineTo(canvas, pen, {0, 0});
+  LineTo(canvas, pen, {w - 1, 0});
+  canvas.setPen(pal.color(QPalette::Light));
+  LineTo(canvas, pen, {w - 1, h - 1});
+  LineTo(canvas, pen, {-1, h - 1});
+  pen = {1, h - 2};
+  canvas.setPen(pal.color(QPalette::Shadow));
+  LineTo(canvas, pen, {1, 1});
+  LineTo(canvas, pen, {w - 2, 1});
+  canvas.setPen(pal.color(QPalette::Midlight));
+  LineTo(canvas, pen, {w - 2, h - 2});
+  LineTo(canvas, pen, {0, h - 2});
+}
+
+// The marked bytes, in both the hexadecimal and the character part, drawn over the lines
+// in the highlight colours.
+void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& lines) const {
+  if (highlightLength_ == 0 || lines.empty()) return;
+  const CellMetrics& cell = glyphs_.cell();
+  const int cols = layout_.cols;
+  const uint64_t markEnd = highlightOffset_ + std::min(highlightLength_, ~highlightOffset_);
+  const size_t fit = CharsThatFit();
+  canvas.setPen(palette().color(QPalette::HighlightedText));
+  for (size_t r = 0; r < lines.size(); ++r) {
+    const uint64_t lineStart = FirstShownOffset() + uint64_t(r) * uint64_t(cols);
+    const int y = kTextTop + int(r) * cell.lineHeight;
+    for (int i = 0; i < cols; ++i) {
+      const uint64_t at = lineStart + uint64_t(i);
+      if (at < highlightOffset_ || at >= markEnd || at - firstByte_ >= length_) continue;
+      for (const auto& [column, width] :
+           {std::pair{10 + 3 * i, 2}, std::pair{10 + 3 * cols + i, 1}}) {
+        if (size_t(column + width) > fit) continue;
+        const QPoint topLeft(kTextLeft + column * cell.charWidth, y);
+        canvas.fillRect(QRect(topLeft, QSize(width * cell.charWidth, cell.lineHeight)),
+                        palette().highlight());
+        glyphs_.Draw(canvas, topLeft,
+                     std::string_view(lines[r]).substr(size_t(column), size_t(width)));
+      }
+    }
+  }
+}
+
+void HexView::Select(uint64_t fileOffset, uint64_t length) {
+  if (length == 0 || fileOffset < selection_.begin() || fileOffset >= selection_.end()) return;
+  // The cursor ends on the first byte, so that its line is the one brought on screen.
+  selection_.Place(fileOffset + std::min(length - 1, selection_.end() - 1 - fileOffset), false);
+  selection_.Place(fileOffset, true);
+  SelectionMoved();
+}
+
+void HexView::SelectAll() {
+  selection_.SelectAll();
+  SelectionMoved();
+}
+
+void HexView::SelectionMoved() {
+  if (selection_.active()) {
+    SetHighlight(selection_.first(), selection_.length());
+  } else {
+    SetHighlight(0, 0);
+  }
+  if (selection_.active() && layout_.cols > 0) {
+    const uint64_t line = (selection_.cursor() - firstByte_) / uint64_t(layout_.cols);
+    const uint64_t rows = uint64_t(std::max(layout_.rows, 1));
+    uint64_t first = layout_.firstLine;
+    if (line < first) first = line;
+    if (line >= first + rows) first = std::min(line - rows + 1, layout_.maxLine);
+    if (first != layout_.firstLine) {
+      layout_.firstLine = first;
+      ApplyBar();
+      emit scrolled(layout_.firstLine);
+    }
+  }
+  update();
+  emit selectionChanged();
+}
+
+std::optional<uint64_t> HexView::ByteAt(const QPoint& point) const {
+  const CellMetrics& cell = glyphs_.cell();
+  if (layout_.cols <= 0 || cell.charWidth == 0 || cell.lineHeight <= 0 || length_ == 0)
+    return std::nullopt;
+  const int y = point.y() - kTextTop;
+  const int64_t row = y < 0 ? -1 : y / cell.lineHeight;
+  const int x = point.x() - kTextLeft;
+  const int32_t column = x < 0 ? -1 : x / cell.charWidth;
+  std::optional<int32_t> index = ByteAtColumn(layout_.cols, column);
+  if (!index) {
+    // Left of the bytes: the line's first; right of them: its last.
+    if (column < 10) {
+      index = 0;
+    } else if (column >= LineLength(layout_.cols) - layout_.cols) {
+      index = layout_.cols - 1;
+    } else {
+      return std::nullopt;  // between two triples
+    }
+  }
+  const int64_t line = int64_t(layout_.firstLine) + row;
+  if (line < 0) return firstByte_;
+  return firstByte_ + uint64_t(line) * uint64_t(layout_.cols) + uint64_t(*index);
+}
+
+void HexView::mousePressEvent(QMouseEvent* mouse) {
+  if (mouse->button() != Qt::LeftButton) return QWidget::mousePressEvent(mouse);
+  setFocus(Qt::MouseFocusReason);
+  if (const auto at = ByteAt(mouse->position().toPoint())) {
+    selection_.Place(*at, mouse->modifiers() & Qt::ShiftModifier);
+    SelectionMoved();
+  }
+}
+
+void HexView::mouseMoveEvent(QMouseEvent* mouse) {
+  if (!(mouse->buttons() & Qt::LeftButton)) return;
+  if (const auto at = ByteAt(mouse->position().toPoint())) {
+    selection_.Place(*at, true);
+    SelectionMoved();
+  }
+}
+
+void HexView::keyPressEvent(QKeyEvent* key) {
+  // Until a cursor is shown (a click, Shift with a key, a find or go to), the keys scroll
+  // the dump as the bar's own steps do; from then on they move the cursor.
+  if (!selection_.active() && ScrollByKey(key)) return;
+  if (selection_.end() == selection_.begin() || layout_.cols <= 0)
+    return QWidget::keyPressEvent(key);
+  const bool extend = key->modifiers() & Qt::ShiftModifier;
+  const bool control = key->modifiers() & Qt::ControlModifier;
+  const int64_t cols = layout_.cols, page = cols * std::max(layout_.rows, 1);
+  const auto column = int64_t((selection_.cursor() - firstByte_) % uint64_t(cols));
+  int64_t delta = 0;
+  switch (key->key()) {
+    case Qt::Key_Left:
+      delta = -1;
+      break;
+    case Qt::Key_Right:
+      delta = 1;
+      break;
+    case Qt::Key_Up:
+      delta = -cols;
+      break;
+    case Qt::Key_Down:
+      delta = cols;
+      break;
+    case Qt::Key_PageUp:
+      delta = -page;
+      break;
+    case Qt::Key_PageDown:
+      delta = page;
+      break;
+    case Qt::Key_Home:
+      delta = control ? INT64_MIN : -column;
+      break;
+    case Qt::Key_End:
+      delta = control ? INT64_MAX : cols - 1 - column;
+      break;
+    default:
+      return QWidget::keyPressEvent(key);
+  }
+  if (!selection_.active()) {
+    selection_.Place(firstByte_, false);  // the first key shows the cursor on the first byte
+    if (delta > 0) delta = 0;
+  }
+  selection_.Move(delta, extend);
+  SelectionMoved();
+}
+
+}  // namespace hexview
