@@ -31,6 +31,11 @@ QModelIndex ChunkTreeModel::index(int row, int column, const QModelIndex& parent
   return createIndex(row, 0, quintptr(tree().Child(p, uint32_t(row))));
 }
 
+QModelIndex ChunkTreeModel::IndexOfNode(int32_t node) const {
+  if (node < 0 || size_t(node) >= tree().size()) return {};
+  return createIndex(int(tree().Row(node)), 0, quintptr(node));
+}
+
 QModelIndex ChunkTreeModel::parent(const QModelIndex& child) const {
   if (!child.isValid()) return {};
   const int32_t p = tree().node(NodeOf(child)).parent;

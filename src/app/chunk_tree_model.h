@@ -18,6 +18,8 @@ class ChunkTreeModel final : public QAbstractItemModel {
   const riff::ChunkTree& tree() const { return document_ ? document_->tree() : kEmpty; }
   // The store's index of the node behind a model index.
   static int32_t NodeOf(const QModelIndex& index) { return int32_t(index.internalId()); }
+  // The model index of a node of the store; invalid for -1.
+  QModelIndex IndexOfNode(int32_t node) const;
   // True when the node lies more than `levels` levels deep (root-level nodes lie one deep).
   bool DeeperThan(int32_t node, uint32_t levels) const;
 

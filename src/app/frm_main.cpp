@@ -24,7 +24,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/background_job.h"
 #include "app/chunk_tree_model.h"
+#include "app/chunk_tree_view.h"
 #include "app/field_list_model.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
@@ -70,6 +72,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TFrmMain::~TFrmMain() {
   if (FrmMain == this) FrmMain = nullptr;
+  job->CancelAndWait();  // a search or a save still running ends before the window does
 }
 
 void TFrmMain::BuildMenu() {
@@ -77,6 +80,11 @@ void TFrmMain::BuildMenu() {
   mnuFile = Named(menu->addMenu("&File"), "mnuFile");
   itmOpen = Named(mnuFile->addAction("&Open..."), "itmOpen");
   itmOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuRecent = Named(mnuFile->addMenu("Recent &Files"), "mnuRecent");
+  itmReload = Named(mnuFile->addAction("&Reload"), "itmReload");
+  itmReload->setShortcut(QKeySequence(Qt::Key_F5));
+  itmSave = Named(mnuFile->addAction("Save Chunk &Data As..."), "itmSave");
+  itmSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   itmFont = Named(mnuFile->addAction("Font..."), "itmFont");
   itmSepF1 = Named(mnuFile->addSeparator(), "itmSepF1");
   itmHex = Named(mnuFile->addAction("Hex View"), "itmHex");
@@ -84,6 +92,26 @@ void TFrmMain::BuildMenu() {
   itmHex->setShortcut(QKeySequence(Qt::Key_Space));
   itmSepF2 = Named(mnuFile->addSeparator(), "itmSepF2");
   itmExit = Named(mnuFile->addAction("E&xit"), "itmExit");
+  mnuEdit = Named(menu->addMenu("&Edit"), "mnuEdit");
+  itmFind = Named(mnuEdit->addAction("&Find..."), "itmFind");
+  itmFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  itmFindNext = Named(mnuEdit->addAction("Find &Next"), "itmFindNext");
+  itmFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+  itmFindPrev = Named(mnuEdit->addAction("Find &Previous"), "itmFindPrev");
+  itmFindPrev->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  itmGoTo = Named(mnuEdit->addAction("&Go to Offset..."), "itmGoTo");
+  itmGoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  mnuEdit->addSeparator();
+  // The dump's commands: their keys act in the dump, so that Ctrl+C in the field list
+  // still copies its rows.
+  itmCopyHex = Named(mnuEdit->addAction("&Copy Bytes as Hex"), "itmCopyHex");
+  itmCopyHex->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  itmCopyText = Named(mnuEdit->addAction("Copy Bytes as &Text"), "itmCopyText");
+  itmCopyText->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  itmSelectAll = Named(mnuEdit->addAction("Select Chunk &Data"), "itmSelectAll");
+  itmSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  for (QAction* dumpOnly : {itmCopyHex, itmCopyText, itmSelectAll})
+    dumpOnly->setShortcutContext(Qt::WidgetShortcut);
   mnuHelp = Named(menu->addMenu("&Help"), "mnuHelp");
   itmHelp = Named(mnuHelp->addAction("&Help"), "itmHelp");
   itmHelp->setShortcut(QKeySequence(Qt::Key_F1));
@@ -96,6 +124,18 @@ void TFrmMain::BuildMenu() {
   connect(itmExit, &QAction::triggered, this, [this] { itmExitClick(); });
   connect(itmHelp, &QAction::triggered, this, [this] { itmHelpClick(); });
   connect(itmAbout, &QAction::triggered, this, [this] { itmAboutClick(); });
+  connect(itmReload, &QAction::triggered, this, [this] { itmReloadClick(); });
+  connect(itmSave, &QAction::triggered, this, [this] { itmSaveClick(); });
+  connect(itmFind, &QAction::triggered, this, [this] { itmFindClick(); });
+  connect(itmFindNext, &QAction::triggered, this, [this] { itmFindNextClick(); });
+  connect(itmFindPrev, &QAction::triggered, this, [this] { itmFindPrevClick(); });
+  connect(itmGoTo, &QAction::triggered, this, [this] { itmGoToClick(); });
+  connect(itmCopyHex, &QAction::triggered, this, [this] { itmCopyHexClick(); });
+  connect(itmCopyText, &QAction::triggered, this, [this] { itmCopyTextClick(); });
+  connect(itmSelectAll, &QAction::triggered, this, [this] { itmSelectAllClick(); });
+  itmReload->setEnabled(false);
+  itmSave->setEnabled(false);
+  mnuRecent->setEnabled(false);
 
   dlgOpen = Named(new QFileDialog(this), "dlgOpen");
   dlgOpen->setFileMode(QFileDialog::ExistingFile);
@@ -110,7 +150,7 @@ void TFrmMain::BuildControls() {
   splitter->setChildrenCollapsible(false);
   setCentralWidget(splitter);
 
-  tree = Named(new QTreeView(splitter), "tree");
+  tree = Named(new ChunkTreeView(splitter), "tree");
   model_ = new ChunkTreeModel(this);
   tree->setModel(model_);
   tree->setHeaderHidden(true);
@@ -195,6 +235,15 @@ void TFrmMain::BuildControls() {
   statusText->setTextFormat(Qt::PlainText);  // a path is shown as it is, never as markup
   status->addWidget(statusText, 1);
 
+  BuildWorkControls();
+  BuildFindControls();
+  BuildSaveDialog();
+  for (QAction* dumpOnly : {itmCopyHex, itmCopyText, itmSelectAll}) hexView->addAction(dumpOnly);
+  statusValues = Named(new QLabel(status), "statusValues");
+  statusValues->setTextFormat(Qt::PlainText);
+  status->addWidget(statusValues, 2);
+  connect(hexView, &hexview::HexView::selectionChanged, this, [this] { ShowSelectionStatus(); });
+
   tree->setFocus();
 }
 
@@ -204,6 +253,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFrmMain::itmOpenClick() {
+  itmOpenDialog();
   if (dlgOpen->exec() != QDialog::Accepted) return;
   const QStringList files = dlgOpen->selectedFiles();
   OpenFile(files.isEmpty() ? QString() : files.first());

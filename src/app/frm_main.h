@@ -6,10 +6,24 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/find_dialog.h"
+#include "app/recent_files.h"
+#include "search/export_writer.h"
+#include "search/search_control.h"
+
+class BackgroundJob;
 class QAction;
+class QCheckBox;
+class QFileSystemWatcher;
+class QPushButton;
+class QShortcut;
+class QTimer;
+class RegKey;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
@@ -64,6 +78,20 @@ class TFrmMain final : public QMainWindow {
   // The node selected in the tree; invalid when none is.
   QModelIndex SelectedNode() const;
 
+  // Find, Go to and Save without their dialogs. StartFind returns false when nothing was
+  // started; the outcome shows when the search ends (Busy() turns false).
+  bool StartFind(FindKind kind, const QString& text, search::Direction direction);
+  bool GoToOffset(uint64_t offset);
+  enum class SaveWhat { kChunkData, kChunkWithHeader, kSelection };
+  bool SaveChunkData(const QString& path, SaveWhat what);
+  // A search or a save is running.
+  bool Busy() const;
+  // Selects a node of the store in the tree, opening the lists around it.
+  void SelectStoreNode(int32_t node);
+  // Selects bytes of the file in the dump and scrolls them into view.
+  void SelectDumpBytes(uint64_t offset, uint64_t length);
+  static const QStringList& OpenFilters();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -92,6 +120,34 @@ class TFrmMain final : public QMainWindow {
   void ShowList();
   void CopyFieldRows();
   void ShowTooDeep();
+
+  // Commands beyond the original menu: find, go to, copy, save, recent files, reload.
+  void itmFindClick();
+  void itmFindNextClick();
+  void itmFindPrevClick();
+  void itmGoToClick();
+  void itmSaveClick();
+  void itmReloadClick();
+  void itmCopyHexClick();
+  void itmCopyTextClick();
+  void itmSelectAllClick();
+  void OpenRecent(const QString& path);
+  void BuildWorkControls();
+  void BuildFindControls();
+  void BuildSaveDialog();
+  void ReadWorkSettings(const RegKey& key);
+  void WriteWorkSettings(RegKey& key);
+  void RebuildRecentMenu();
+  void itmOpenDialog();
+  void FileShown(const QString& path);
+  void FileClosed();
+  void FileChangedOnDisk(const QString& path);
+  bool StartJob(const QString& verb, uint64_t total, std::function<void(search::Control&)> work,
+                std::function<void()> done);
+  void ShowBytes(uint64_t offset, uint64_t length);
+  void ShowNotice(const QString& title, const QString& text);
+  void ShowSelectionStatus();
+  void CopyDumpSelection(bool asText);
 
   // Controls (also their objectName).
   QMenuBar* menu = nullptr;
@@ -124,6 +180,31 @@ class TFrmMain final : public QMainWindow {
   QFontDialog* dlgFont = nullptr;
   QAction* itmHex = nullptr;
   QAction* itmSepF2 = nullptr;
+  QMenu* mnuRecent = nullptr;
+  QAction* itmReload = nullptr;
+  QAction* itmSave = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QAction* itmFind = nullptr;
+  QAction* itmFindNext = nullptr;
+  QAction* itmFindPrev = nullptr;
+  QAction* itmGoTo = nullptr;
+  QAction* itmCopyHex = nullptr;
+  QAction* itmCopyText = nullptr;
+  QAction* itmSelectAll = nullptr;
+  FindDialog* dlgFind = nullptr;
+  QFileDialog* dlgSave = nullptr;
+  QCheckBox* chkSaveHeader = nullptr;
+  QCheckBox* chkSaveSelection = nullptr;
+  QLabel* statusWork = nullptr;    // progress and outcome of find, save and copy
+  QLabel* statusValues = nullptr;  // the dump selection and the values at its cursor
+  QWidget* pnlChanged = nullptr;   // the notice that the shown file changed on disk
+  QPushButton* btnReload = nullptr;
+  QFileSystemWatcher* watcher = nullptr;
+  BackgroundJob* job = nullptr;  // the search or save running, if any
+
+  QString shownPath;  // as it was opened; empty when no file is shown
+  settings::RecentFiles recentFiles;
+  QString openDir;  // the folder of the last file opened
 
   std::string appDir;   // the data folder: shipped descriptions and help
   std::string userDir;  // the user's own descriptions; empty when there is none
@@ -138,6 +219,14 @@ class TFrmMain final : public QMainWindow {
   // The master font as the stored settings made it, and the height they gave.
   QFont startFont_;
   int32_t startFontHeight_ = 0;
+  struct LastFind {
+    FindKind kind = FindKind::kId;
+    QString text;
+  } lastFind_;
+  QString lastGoTo_;
+  QString jobVerb_;
+  QTimer* progressTimer_ = nullptr;
+  QShortcut* escCancels_ = nullptr;
 };
 
 // The one main window of the run.

@@ -14,6 +14,7 @@
 #include "inspector/document.h"
 
 void TFrmMain::CloseFile() {
+  FileClosed();
   fieldList_->Clear();
   model_->SetDocument(nullptr);
   hexView->Clear();
@@ -42,6 +43,7 @@ void TFrmMain::OpenFile(const QString& path) {
     model_->SetDocument(std::move(opened.document));
     statusText->setText(path);
     setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
+    FileShown(path);
   } catch (...) {
     // A file too large for the memory left, mostly: shown, and the window stays empty.
     const std::exception_ptr error = std::current_exception();

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/background_job.h"
 #include "app/field_list_model.h"
 #include "app/font_height.h"
 #include "app/frm_main.h"
@@ -69,6 +70,7 @@ void TFrmMain::FormCreate() {
 
   startFont_ = masterFont_;
   startFontHeight_ = start.fontHeight;
+  ReadWorkSettings(key);
 
   // The window's own minimum (menu, labels, status bar) is settled first, so that the
   // placement check and the stored size see the size the window will really have.
@@ -93,6 +95,7 @@ void TFrmMain::FormDestroy() {
   CloseFile();
   if (!key.OpenWrite()) return;
   key.WriteString(settings::kFontName, masterFont_.family().toStdString());
+  WriteWorkSettings(key);
   // A height the user did not change goes back as it was read: 0 (the default size) and
   // the positive cell heights have no exact pixel height to be written as.
   key.WriteInt(settings::kFontHeight,

@@ -7,9 +7,11 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hexview/byte_selection.h"
 #include "hexview/glyph_cells.h"
 #include "hexview/hex_layout.h"
 
@@ -59,7 +61,17 @@ class HexView final : public QWidget {
   // fits left of the scroll bar.
   QStringList VisibleLines() const;
 
+  // The bytes selected with the mouse and the keys, shown with the highlight. Selecting
+  // scrolls the cursor's line into view.
+  const ByteSelection& selection() const { return selection_; }
+  void Select(uint64_t fileOffset, uint64_t length);
+  void SelectAll();
+  // The byte under a point of the widget; none between two triples or without a layout.
+  std::optional<uint64_t> ByteAt(const QPoint& point) const;
+
  signals:
+  // The selection or its cursor changed, or went with a new range.
+  void selectionChanged();
   // The first line on screen changed, by the bar, the wheel, the keys or a new layout.
   void scrolled(quint64 firstLine);
   // Bytes per line or lines on screen changed.
@@ -70,15 +82,19 @@ class HexView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  // Up, Down, Page Up, Page Down, Home and End scroll as the bar's own steps do.
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   // The 8-bit lines on screen, read from the file.
   std::vector<std::string> ShownLines() const;
   void Relayout(bool afresh);
+  // Up, Down, Page Up, Page Down, Home and End without modifiers scroll as the bar's own
+  // steps do; false for any other key.
+  bool ScrollByKey(QKeyEvent* key);
   void ApplyBar();
   void BarMoved(int value);
   void DrawFrame(QPainter& canvas) const;
@@ -86,6 +102,8 @@ class HexView final : public QWidget {
   size_t CharsThatFit() const;
   void AnnounceLines();
   void DrawHighlight(QPainter& canvas, const std::vector<std::string>& lines) const;
+  // Marks the selection and brings its cursor on screen.
+  void SelectionMoved();
 
   std::shared_ptr<const inspector::Document> document_;
   uint64_t firstByte_ = 0;
@@ -97,6 +115,7 @@ class HexView final : public QWidget {
   uint64_t highlightOffset_ = 0;
   uint64_t highlightLength_ = 0;
   QScrollBar* bar_ = nullptr;
+  ByteSelection selection_;
 };
 
 }  // namespace hexview

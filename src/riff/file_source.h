@@ -23,6 +23,9 @@ class FileSource final : public ByteSource {
   size_t ReadAt(uint64_t offset, void* dst, size_t count) override;
   // The file's size now; it may change while the file is shown.
   uint64_t Size() const;
+  // The open descriptor, for telling this file apart from others (fstat); never closed
+  // through it.
+  int descriptor() const { return fd_; }
 
  private:
   explicit FileSource(int fd) : fd_(fd) {}

@@ -1,0 +1,43 @@
+#include "app/find_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("dlgFind");
+  setWindowTitle("Find");
+  cmbKind = new QComboBox(this);
+  cmbKind->setObjectName("cmbFindKind");
+  cmbKind->addItem("Chunk id or list type", int(FindKind::kId));
+  cmbKind->addItem("Text in chunk names", int(FindKind::kText));
+  cmbKind->addItem("Bytes as hex pairs", int(FindKind::kHexBytes));
+  cmbKind->addItem("Bytes as text", int(FindKind::kTextBytes));
+  edtText = new QLineEdit(this);
+  edtText->setObjectName("edtFind");
+  edtText->setMinimumWidth(240);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText("Find");
+  auto* form = new QFormLayout(this);
+  form->addRow("Look for:", cmbKind);
+  form->addRow("Find what:", edtText);
+  form->addRow(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+FindKind FindDialog::kind() const {
+  return FindKind(cmbKind->currentData().toInt());
+}
+
+QString FindDialog::text() const {
+  return edtText->text();
+}
+
+void FindDialog::Set(FindKind kind, const QString& text) {
+  cmbKind->setCurrentIndex(cmbKind->findData(int(kind)));
+  edtText->setText(text);
+  edtText->selectAll();
+}
