@@ -47,4 +47,14 @@ Rect FirstStartRect(const Rect& workArea) {
   return {left, top, left + width, top + height};
 }
 
+WindowFit WithScreens(WindowFit fit, const std::optional<ScreenRects>& primary,
+                      const std::vector<ScreenRects>& screens) {
+  fit.primary = primary ? primary->geometry : Rect{};
+  std::vector<Rect> areas;
+  areas.reserve(screens.size());
+  for (const ScreenRects& s : screens) areas.push_back(s.available);
+  fit.workAreas = std::move(areas);
+  return fit;
+}
+
 }  // namespace placement

@@ -72,8 +72,8 @@ int CheckDescriptionFile(const std::string& path) {
     }
   }
   if (!read) {
-    ErrorLine(std::string(dump::kProgramName) + ": " +
-              dump::TerminalName(path) + ": cannot read the file");
+    ErrorLine(std::string(dump::kProgramName) + ": " + dump::TerminalName(path) +
+              ": cannot read the file");
     return dump::kExitRefused;
   }
   // Everything shown of the file is escaped: a description is no more trusted than a file.

@@ -45,10 +45,6 @@ uint64_t AvailableEnd(riff::ByteSource& source, uint64_t begin, uint64_t end) {
   return lo;
 }
 
-uint64_t Mask(uint8_t bits) {
-  return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
-}
-
 uint64_t Number(const uint8_t* bytes, size_t count, bool bigEndian) {
   if (!bigEndian) return LittleEndian(bytes, count);
   uint64_t v = 0;

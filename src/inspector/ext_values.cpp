@@ -14,6 +14,8 @@ namespace {
 
 using descriptions::FieldKind;
 
+}  // namespace
+
 uint64_t Mask(uint8_t bits) {
   return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
 }
@@ -27,8 +29,6 @@ std::string UpToNul(const uint8_t* bytes, size_t count) {
   const auto* nul = static_cast<const uint8_t*>(std::memchr(bytes, 0, count));
   return std::string(reinterpret_cast<const char*>(bytes), nul ? size_t(nul - bytes) : count);
 }
-
-}  // namespace
 
 uint64_t LittleEndian(const uint8_t* bytes, size_t count) {
   uint64_t v = 0;

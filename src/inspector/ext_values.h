@@ -14,6 +14,15 @@ namespace inspector {
 // The little-endian number in the first `count` (at most 8) bytes.
 uint64_t LittleEndian(const uint8_t* bytes, size_t count);
 
+// The lowest `bits` bits set (all 64 from 64 on).
+uint64_t Mask(uint8_t bits);
+
+// `raw` read as a signed number of `bits` bits.
+int64_t SignExtend(uint64_t raw, uint8_t bits);
+
+// The bytes up to the first NUL, or all `count` of them.
+std::string UpToNul(const uint8_t* bytes, size_t count);
+
 // The text of a field. `raw` is the stored value of a number or fourcc field (its bytes
 // little-endian, or its bits); `bytes` and `count` hold what was read for the field
 // (all of a fixed-size field; for a text to the chunk's end, what the caller read of it).

@@ -10,20 +10,6 @@ namespace {
 
 using descriptions::FieldKind;
 
-uint64_t Mask(uint8_t bits) {
-  return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
-}
-
-int64_t SignExtend(uint64_t raw, uint8_t bits) {
-  if (bits > 0 && bits < 64 && (raw >> (bits - 1) & 1)) raw |= ~uint64_t(0) << bits;
-  return int64_t(raw);
-}
-
-std::string UpToNul(const uint8_t* bytes, size_t count) {
-  const auto* nul = static_cast<const uint8_t*>(std::memchr(bytes, 0, count));
-  return std::string(reinterpret_cast<const char*>(bytes), nul ? size_t(nul - bytes) : count);
-}
-
 TypedValue Number(TypedValue::Kind kind, uint64_t bits) {
   TypedValue typed;
   typed.kind = kind;

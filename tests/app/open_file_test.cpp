@@ -18,13 +18,14 @@
 
 using namespace testing_support;
 using namespace gui_support;
+using namespace std::literals;
 
 namespace {
 
 Bytes Wav() {
   return List("RIFF", "WAVE",
               {Chunk("fmt ", Bytes(16, 1)), Chunk("data", Bytes(5, 0x41)),
-               List("LIST", "INFO", {Chunk("INAM", Raw("Name\0"))})});
+               List("LIST", "INFO", {Chunk("INAM", Raw("Name\0"sv))})});
 }
 
 constexpr const char* kWavTree =

@@ -64,7 +64,8 @@ const std::string kTypedLines =
     "{\"name\":\"Low\",\"type\":\"u3\",\"value\":5,\"text\":\"5\"},"
     "{\"name\":\"Flag\",\"type\":\"b1\",\"value\":true,\"text\":\"True\"},"
     "{\"name\":\"Rest\",\"type\":\"text\",\"value\":\"" +
-    kLong + "\",\"text\":\"" + kLong + "\"}]}\n"
+    kLong + "\",\"text\":\"" + kLong +
+    "\"}]}\n"
     "{\"schema\":2,\"file\":\"typed.riff\",\"index\":2,\"depth\":1,\"parent\":0,\"text\":\"grp \","
     "\"id\":\"grp \",\"listType\":null,\"offset\":366,\"listOffset\":354,\"size\":16,"
     "\"subchunks\":null,\"sizeField\":16,\"dataOffset\":374,\"title\":\"Group\",\"fields\":["

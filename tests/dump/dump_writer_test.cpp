@@ -262,6 +262,37 @@ TEST(DumpWriter, C1BytesOfAChunkIdAreEscaped) {
   EXPECT_NE(json.find("\"text\":\"a\\u009d0;\",\"id\":\"a\\u009d0;\""), std::string::npos) << json;
 }
 
+// DEL is ASCII but no printable character: an id or list type holding it leaves the
+// plain road and is escaped like any other control.
+TEST(DumpWriter, DelInAnIdIsEscaped) {
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* text;
+    const char* json;
+  } cases[] = {
+      {"id",
+       List("RIFF", "WAVE",
+            {Chunk("a\x7F"
+                   "b ",
+                   {})}),
+       "\n  a\\x7Fb   File Offset: 12",
+       "\"text\":\"a\\u007fb \",\"id\":\"a\\u007fb \",\"listType\":null"},
+      {"list type", List("RIFF", "WAVE", {List("LIST", "ab\x7F ", {})}),
+       "\n  LIST(ab\\x7F )  File Offset: 12",
+       "\"text\":\"LIST(ab\\u007f )\",\"id\":\"LIST\",\"listType\":\"ab\\u007f \""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Dump(c.file, false);
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x7F'), std::string::npos) << text;
+    const std::string json = Dump(c.file, true);
+    EXPECT_NE(json.find(c.json), std::string::npos) << json;
+    EXPECT_EQ(json.find('\x7F'), std::string::npos) << json;
+  }
+}
+
 TEST(DumpWriter, IdsThatNeedEscapingInJson) {
   // Quotes and backslashes in an id and a list type, written through the escaping road.
   const Bytes file = List("RIFF", "WAVE", {List("LIST", "q\"\\ ", {Chunk("a\"b\\", {})})});
