@@ -46,7 +46,7 @@ class ReadableWindowTest : public QObject {
         List("RIFF", "AVI ",
              {List("LIST", "strl",
                    {Chunk("strh",
-                          Cat({Raw("auds"), Raw(std::string_view("\1\0\0\0", 4)), Le32(7)}))}),
+                          Cat({Raw("auds"), Raw(std::string_view("a\1b\0", 4)), Le32(7)}))}),
               Chunk(std::string_view("\0\0\0\0", 4), {}),
               Chunk("a\x1f"
                     "b\x7f",
@@ -61,7 +61,7 @@ class ReadableWindowTest : public QObject {
     QCOMPARE(frm->model()->index(2, 0, root).data().toString(), QString("a\\x1Fb\\x7F"));
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "LIST(strl)", "strh"}));
     QCOMPARE(FieldText(*frm, 1, 0), QString("Handler"));
-    QCOMPARE(FieldText(*frm, 1, 1), QString("\\x01"));  // a fourcc's text ends at a zero byte
+    QCOMPARE(FieldText(*frm, 1, 1), QString("a\\x01b"));  // a fourcc's text ends at a zero byte
   }
 
   // However deep a node, the keys keep a current node and "*" opens lists; the tree
