@@ -65,6 +65,7 @@ void TFrmMain::FormCreate() {
   font.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
   font.setFixedPitch(true);
   SetFontHeight(font, start.fontHeight);
+  font = WithListedFixedFace(font);
   dlgFont->setCurrentFont(AsDrawn(font));
   ApplyFont(font, false);
 
@@ -78,6 +79,14 @@ void TFrmMain::FormCreate() {
   resize(480, 360);
   move(start.left, start.top);
   if (start.mode == settings::SizeMode::kDesign) return;
+  if (start.mode == settings::SizeMode::kFirstStart) {
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+      const placement::Rect r = placement::FirstStartRect(ToRect(primary->availableGeometry()));
+      resize(r.right - r.left, r.bottom - r.top);
+      move(r.left, r.top);
+    }
+    return;
+  }
   resize(start.width, start.height);
   const placement::WindowFit fit =
       GatherFit(*this, QRect(start.left, start.top, width(), height()));

@@ -38,6 +38,12 @@ struct WindowFit {
   Rect CenterRect() const;
 };
 
+// The window's first size, when nothing is stored: two thirds of the work area, at most
+// kFirstWidth x kFirstHeight, centred on it.
+inline constexpr int32_t kFirstWidth = 1100;
+inline constexpr int32_t kFirstHeight = 750;
+Rect FirstStartRect(const Rect& workArea);
+
 // A screen's whole rectangle and the part of it left to windows (without task bars).
 struct ScreenRects {
   Rect geometry;

@@ -81,4 +81,29 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string ControlsEscaped(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = uint8_t(utf8[i]);
+    // U+0080..U+009F are 0xC2 followed by 0x80..0x9F.
+    const bool c1 = c == 0xC2 && i + 1 < utf8.size() && uint8_t(utf8[i + 1]) >= 0x80 &&
+                    uint8_t(utf8[i + 1]) <= 0x9F;
+    if (c1) {
+      const auto code = uint8_t(utf8[++i]);
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace inspector

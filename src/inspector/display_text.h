@@ -17,4 +17,9 @@ bool IsValidUtf8(std::string_view bytes);
 // for texts whose character positions matter, such as the dump's character column.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// A UTF-8 text with its control characters written out, as the command-line dump writes
+// them for a terminal: C0 controls and DEL as \xNN, C1 controls as \uNNNN. A view would
+// draw them as boxes or nothing at all (an id of four zero bytes would be a blank row).
+std::string ControlsEscaped(std::string_view utf8);
+
 }  // namespace inspector
