@@ -16,7 +16,6 @@
 
 #include "app/chunk_tree_model.h"
 #include "app/frm_main.h"
-#include "app/large_stack.h"
 #include "app/tree_expand.h"
 #include "generate.h"
 #include "measure.h"
@@ -146,7 +145,7 @@ int main(int argc, char** argv) {
   WriteFlatAvi(g.flatAvi, 10000000);
   bench::WriteAviLike(g.recAvi, 10000000);
   WriteLongList(g.list, 1000000);
-  const int result = RunOnLargeStack([&] {
+  const int result = [&] {
     QApplication app(argc, argv);
     TFrmMain window;
     window.resize(1000, 700);
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
-  });
+  }();
   std::filesystem::remove_all(g.dir);
   return result;
 }

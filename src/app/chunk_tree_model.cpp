@@ -4,6 +4,24 @@
 #include <QStyle>
 
 #include "inspector/display_text.h"
+#include "riff/fourcc.h"
+
+namespace {
+
+// A node's text as the tree shows it. A zero byte ends the text of an id, so an id of
+// zero bytes would be a blank row: a chunk's id is shown as its four bytes, with control
+// bytes written out.
+QString ShownText(const riff::ChunkTree& tree, int32_t node) {
+  std::string text = tree.Text(node);
+  const uint32_t id = tree.node(node).id;
+  if (!tree.IsError(node) && !riff::IsContainer(id) && text.size() < 4) {
+    text.clear();
+    for (int i = 0; i < 4; ++i) text.push_back(char((id >> (8 * i)) & 0xFF));
+  }
+  return QString::fromStdString(inspector::ControlsEscaped(inspector::ToDisplayText(text)));
+}
+
+}  // namespace
 
 const riff::ChunkTree ChunkTreeModel::kEmpty;
 
@@ -67,8 +85,7 @@ bool ChunkTreeModel::hasChildren(const QModelIndex& parent) const {
 QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int32_t node = NodeOf(index);
-  if (role == Qt::DisplayRole)
-    return QString::fromStdString(inspector::ToDisplayText(tree().Text(node)));
+  if (role == Qt::DisplayRole) return ShownText(tree(), node);
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree().node(node).offset);
   if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
     const std::optional<uint64_t> inFile = tree().DataInFile(node);
@@ -79,5 +96,12 @@ QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
         .arg(*inFile)
         .arg(tree().DataSize(node));
   }
+  return {};
+}
+
+QVariant ChunkTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // Read out by assistive technology even while the header is hidden.
+  if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+    return QStringLiteral("Chunk");
   return {};
 }

@@ -1,22 +1,29 @@
-// The viewer's command line: --version and --help, answered before any window exists,
-// and the file named on it, opened once the window is shown.
+// The viewer's command line: --version and --help (-h), answered before any window exists;
+// options nobody takes, refused; and the file named on it, opened once the window is shown.
+// File names are kept as the bytes given, whatever their encoding.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <ostream>
+#include <string>
+#include <vector>
 
 class TFrmMain;
 
-// For --version or --help among the arguments (before a "--"): prints the answer to `out`
-// and returns the exit status 0. Otherwise prints nothing and returns -1.
+// For --version, --help or -h among the arguments (before a "--"): prints the answer to
+// `out` and returns the exit status 0. Otherwise prints nothing and returns -1.
 int AnswerInfoOption(int argc, char** argv, std::ostream& out);
 
-// The file to open at start from the application's arguments (the program first, Qt's own
-// options already taken out): the first argument that is not an option, or every argument
+// The arguments after the program's name, as given.
+std::vector<std::string> ArgumentsOf(int argc, char** argv);
+
+// For an option left once Qt has taken its own (such as -style): prints an error naming it
+// to `err` and returns the exit status 2. Otherwise prints nothing and returns -1.
+int RefuseUnknownOption(const std::vector<std::string>& arguments, std::ostream& err);
+
+// The file to open at start: the first argument that is not an option, or every argument
 // after "--"; further files are left alone. Empty when there is none.
-QString FileToOpen(const QStringList& arguments);
+std::string FileToOpen(const std::vector<std::string>& arguments);
 
 // Opens `path` in `window` through OpenFile, as File > Open would, as soon as the event
 // loop runs; a relative path is taken from the current folder. Nothing for an empty path.
-void OpenWhenShown(TFrmMain& window, const QString& path);
+void OpenWhenShown(TFrmMain& window, const std::string& path);

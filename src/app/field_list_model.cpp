@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <climits>
 
+#include "inspector/display_text.h"
+
 namespace {
 
 constexpr size_t kCacheSize = 512;  // more than a screen of rows
 
+// Names and values as shown: control characters written out rather than drawn as boxes.
 QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+  const std::string shown = inspector::ControlsEscaped(text);
+  return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
 }
 
 }  // namespace
@@ -22,7 +26,8 @@ void FieldListModel::Show(std::shared_ptr<inspector::FieldRows> rows, const QStr
   title_ = title;
   // A view counts its rows in int.
   total_ = rows_ ? qint64(std::min<uint64_t>(rows_->size(), INT_MAX)) : 0;
-  shown_ = int(std::min<qint64>(total_, firstRows_));
+  shown_ = int(std::min<qint64>({total_, firstRows_, maxViewRows_}));
+  base_ = 0;
   for (Cached& c : cache_) c.row = -1;
   endResetModel();
   emit headerDataChanged(Qt::Horizontal, 0, 1);
@@ -33,6 +38,7 @@ void FieldListModel::Clear() {
   rows_.reset();
   total_ = 0;
   shown_ = 0;
+  base_ = 0;
   for (Cached& c : cache_) c.row = -1;
   endResetModel();
 }
@@ -45,6 +51,14 @@ const inspector::FieldItem& FieldListModel::Item(qint64 row) const {
   }
   return slot.item;
 }
+
+namespace {
+
+// Characters of a value shown in its cell, and in its tooltip.
+constexpr int kMaxCellChars = 256;
+constexpr int kMaxTipChars = 65536;
+
+}  // namespace
 
 QString FieldListModel::Text(qint64 row, int column) const {
   if (!rows_ || row < 0 || row >= total_) return {};
@@ -62,8 +76,17 @@ int FieldListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FieldListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
-  return Text(index.row(), index.column());
+  if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() ||
+      index.row() >= shown_)
+    return {};
+  // A long value is cut in its cell and shown whole in its tooltip (and copied whole). A
+  // name the column elides gets its tooltip from the view.
+  const QString text = Text(base_ + index.row(), index.column());
+  if (text.size() <= kMaxCellChars) return role == Qt::DisplayRole ? QVariant(text) : QVariant();
+  if (role == Qt::ToolTipRole) return text.left(kMaxTipChars);
+  int cut = kMaxCellChars;
+  if (text.at(cut - 1).isHighSurrogate()) --cut;
+  return text.left(cut) + QChar(0x2026);
 }
 
 QVariant FieldListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -85,7 +108,7 @@ QModelIndexList FieldListModel::match(const QModelIndex& start, int role, const 
       if (!(flags & Qt::MatchWrap)) break;
       row -= shown_;
     }
-    const QString text = Text(row, start.column());
+    const QString text = Text(base_ + row, start.column());
     const bool hit = (flags & Qt::MatchTypeMask) == Qt::MatchExactly ? text.compare(wanted, cs) == 0
                      : (flags & Qt::MatchTypeMask) == Qt::MatchContains
                          ? text.contains(wanted, cs)
@@ -96,13 +119,31 @@ QModelIndexList FieldListModel::match(const QModelIndex& start, int role, const 
 }
 
 bool FieldListModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && shown_ < total_;
+  return !parent.isValid() && shown_ < std::min<qint64>(total_ - base_, maxViewRows_);
 }
 
 void FieldListModel::fetchMore(const QModelIndex& parent) {
-  if (parent.isValid() || shown_ >= total_) return;
-  const int more = int(std::min<qint64>(total_ - shown_, std::max(shown_, firstRows_)));
+  if (!canFetchMore(parent)) return;
+  const int more = int(std::min<qint64>(
+      {total_ - base_ - shown_, std::max(shown_, firstRows_), maxViewRows_ - shown_}));
   beginInsertRows({}, shown_, shown_ + more - 1);
   shown_ += more;
   endInsertRows();
+}
+
+qint64 FieldListModel::MoveWindow(qint64 first) {
+  first = std::clamp<qint64>(first, 0, total_ - shown_);
+  const qint64 moved = first - base_;
+  if (moved == 0) return 0;
+  emit layoutAboutToBeChanged();
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  for (const QModelIndex& i : before) {
+    const qint64 row = i.row() - moved;
+    after << (row >= 0 && row < shown_ ? index(int(row), i.column()) : QModelIndex());
+  }
+  base_ = first;
+  changePersistentIndexList(before, after);
+  emit layoutChanged();
+  return moved;
 }

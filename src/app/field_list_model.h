@@ -1,6 +1,7 @@
 // The field list's rows as a model: a row is decoded only when the view shows it. The
-// view is handed up to four million rows at once (it keeps a few bytes per row); a longer
-// list comes in growing pages as it is scrolled.
+// view is handed rows in growing pages as it is scrolled, and never more than a window of
+// kMaxViewRows rows (it keeps a few bytes per row): a longer list moves that window over
+// itself, so that any number of rows scrolls in bounded memory.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -17,6 +18,18 @@ class FieldListModel final : public QAbstractTableModel {
   // Rows handed to the view at first; each fetch adds as many as it holds, or this many.
   static constexpr int kFirstRows = 1 << 22;
   void setFirstRows(int rows) { firstRows_ = rows; }
+  // The most rows the view is ever handed.
+  static constexpr int kMaxViewRows = 1 << 22;
+  void setMaxViewRows(int rows) { maxViewRows_ = rows; }
+  // The list row shown as the view's row 0.
+  qint64 firstRow() const { return base_; }
+  // Moves the window of rows so that it starts at `first` (kept within the list), keeping
+  // the view's current and selected rows on the same list rows where they stay inside.
+  // Returns how many rows the window moved.
+  qint64 MoveWindow(qint64 first);
+  // Whether rows lie beyond the window on either side once the window is full.
+  bool RowsAfter() const { return base_ + shown_ < total_ && shown_ >= maxViewRows_; }
+  bool RowsBefore() const { return base_ > 0; }
 
   explicit FieldListModel(QObject* parent = nullptr);
 
@@ -50,7 +63,9 @@ class FieldListModel final : public QAbstractTableModel {
   QString title_;
   qint64 total_ = 0;
   int shown_ = 0;
+  qint64 base_ = 0;
   int firstRows_ = kFirstRows;
+  int maxViewRows_ = kMaxViewRows;
   // Recently decoded rows, so that painting a row's cells decodes it once.
   struct Cached {
     qint64 row = -1;

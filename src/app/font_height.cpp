@@ -1,5 +1,6 @@
 #include "app/font_height.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <cmath>
 
@@ -22,4 +23,12 @@ QFont AsDrawn(const QFont& font) {
   shown.setFamily(drawn.family());
   shown.setStyleName(drawn.styleName());
   return shown;
+}
+
+QFont WithListedFixedFace(const QFont& font) {
+  if (QFontDatabase::isFixedPitch(QFontInfo(font).family())) return font;
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  SetFontHeight(fixed, FontHeight(font));
+  fixed.setFixedPitch(true);
+  return fixed;
 }

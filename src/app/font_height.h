@@ -11,3 +11,9 @@ void SetFontHeight(QFont& font, int height);
 // to open on: a face that is missing or carries no style name would otherwise open on
 // whichever style the dialog lists first.
 QFont AsDrawn(const QFont& font);
+
+// The font itself when the face the system draws it with is one the font dialog lists
+// (a fixed-pitch face); else the system's fixed font at the same height. A fallback face
+// outside that list would leave the dialog on another face, and OK would change the font
+// though the user changed nothing.
+QFont WithListedFixedFace(const QFont& font);

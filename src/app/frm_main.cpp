@@ -25,13 +25,16 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/app_icon.h"
 #include "app/background_job.h"
 #include "app/chunk_tree_model.h"
 #include "app/chunk_tree_view.h"
 #include "app/field_list_model.h"
+#include "app/field_list_view.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
 #include "app/large_stack.h"
+#include "app/tree_expand.h"
 #include "hexview/hex_view.h"
 #include "inspector/document.h"
 #include "riff/header_check.h"
@@ -64,6 +67,7 @@ T* Named(T* object, const char* name) {
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("FrmMain");
   setWindowTitle("Tavrel");
+  setWindowIcon(AppIcon());
   setAcceptDrops(true);
   expandDepthLimit_ = ExpandDepthLimit(CurrentStackBytes());
   BuildMenu();
@@ -155,6 +159,12 @@ void TFrmMain::BuildControls() {
   model_ = new ChunkTreeModel(this);
   tree->setModel(model_);
   tree->setHeaderHidden(true);
+  // One column as wide as its widest shown row, scrolled sideways when wider than the
+  // pane: a stretched column narrower than a deep row's indentation leaves the view
+  // without a current row as the keys move.
+  tree->header()->setStretchLastSection(false);
+  tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree->setAccessibleName("Chunks");
   tree->setUniformRowHeights(true);
   tree->setIndentation(19);
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -165,6 +175,7 @@ void TFrmMain::BuildControls() {
   // without selecting it, and that shows nothing.
   connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ShowNode(SelectedNode()); });
+  KeepCurrentInSight(*tree);
   connect(tree, &QTreeView::expanded, this,
           [this](const QModelIndex& node) { treeExpanded(node); });
 
@@ -203,7 +214,7 @@ void TFrmMain::BuildControls() {
 
   hexView = Named(new hexview::HexView(viewArea), "hexView");
 
-  chkView = Named(new QTableView(viewArea), "chkView");
+  chkView = Named(new FieldListView(viewArea), "chkView");
   fieldList_ = new FieldListModel(this);
   chkView->setModel(fieldList_);
   // A table keeps no layout record per row (its rows all have one height), so that a
@@ -220,8 +231,7 @@ void TFrmMain::BuildControls() {
   chkView->horizontalHeader()->setSectionsClickable(false);
   chkView->horizontalHeader()->setHighlightSections(false);
   chkView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  chkView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  chkView->horizontalHeader()->setStretchLastSection(true);
+  chkView->setAccessibleName("Fields");
   chkView->installEventFilter(this);
   chkView->hide();
 
@@ -290,11 +300,18 @@ void TFrmMain::itmAboutClick() {
   box.exec();
 }
 
-void TFrmMain::ShowError(std::string_view text) {
+void TFrmMain::ShowError(std::string_view text, const QString& details) {
   QMessageBox box(QMessageBox::Critical,
                   QString::fromUtf8(riff::kErrorTitle.data(), qsizetype(riff::kErrorTitle.size())),
                   QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
+  box.setObjectName("errorBox");
+  if (!details.isEmpty()) {
+    box.setInformativeText(details);
+    // A file's name is shown as it is, never as markup.
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+      label->setTextFormat(Qt::PlainText);
+  }
   box.exec();
 }
 

@@ -52,6 +52,9 @@ class TFrmMain final : public QMainWindow {
 
   // The one road by which a file is shown: from the Open command and from a drop.
   void OpenFile(const QString& path);
+  // The same for a path given as the bytes of its name (the command line's), which need
+  // not be valid in any encoding.
+  void OpenPath(const std::string& path);
   // Empties the window: no tree, labels, descriptions or open file.
   void CloseFile();
 
@@ -117,7 +120,7 @@ class TFrmMain final : public QMainWindow {
 
   void BuildMenu();
   void BuildControls();
-  void ShowError(std::string_view text);
+  void ShowError(std::string_view text, const QString& details = {});
   void ShowList();
   void CopyFieldRows();
   void ShowTooDeep();

@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "app/chunk_tree_model.h"
+#include "app/field_copy.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
 #include "hexview/hex_view.h"
@@ -57,13 +58,7 @@ void TFrmMain::ShowList() {
 
 // Ctrl+C in the field list: the selected rows as "name = value" lines, in list order.
 void TFrmMain::CopyFieldRows() {
-  QModelIndexList rows = chkView->selectionModel()->selectedRows();
-  std::sort(rows.begin(), rows.end(),
-            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-  QString text;
-  for (const QModelIndex& row : rows)
-    text += fieldList_->Text(row.row(), 0) + " = " + fieldList_->Text(row.row(), 1) + "\n";
-  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+  ::CopyFieldRows(this, *chkView, *fieldList_);
 }
 
 QModelIndex TFrmMain::SelectedNode() const {

@@ -7,9 +7,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/busy_cursor.h"
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
+#include "app/open_refusal.h"
 #include "app/tavrel_application.h"
 #include "hexview/hex_view.h"
 #include "inspector/document.h"
@@ -32,24 +34,30 @@ std::shared_ptr<const inspector::Document> TFrmMain::document() const {
 }
 
 void TFrmMain::OpenFile(const QString& path) {
+  OpenPath(QFile::encodeName(path).toStdString());
+}
+
+void TFrmMain::OpenPath(const std::string& path) {
   // Reset, always, before anything is opened.
   CloseFile();
+  const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
   try {
-    inspector::Document::Opened opened =
-        inspector::Document::Open(QFile::encodeName(path).toStdString(), appDir, userDir);
+    BusyCursor busy;
+    inspector::Document::Opened opened = inspector::Document::Open(path, appDir, userDir);
+    busy.End();
     if (!opened.document) {
-      const std::string_view error = inspector::OutcomeText(opened.outcome);
-      if (!error.empty()) ShowError(error);
+      ShowError(RefusalText(opened.outcome),
+                RefusalDetails(shownPath, opened.outcome, opened.openError));
       return;
     }
     model_->SetDocument(std::move(opened.document));
-    statusText->setText(path);
+    statusText->setText(shownPath);
     if (const size_t n = model_->tree().problems().size(); n > 0) {
       btnProblems->setText(n == 1 ? tr("1 problem") : tr("%1 problems").arg(n));
       btnProblems->show();
     }
-    setWindowTitle(QFileInfo(path).fileName() + " - Tavrel");
-    FileShown(path);
+    setWindowTitle(QFileInfo(shownPath).fileName() + " - Tavrel");
+    FileShown(shownPath);
   } catch (...) {
     // A file too large for the memory left, mostly: shown, and the window stays empty.
     const std::exception_ptr error = std::current_exception();

@@ -33,13 +33,14 @@ placement::WindowFit GatherFit(const QWidget& window, const QRect& outer) {
   fit.captionHeight = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
   fit.captionButtonWidth = style->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, &window);
   fit.smallIconWidth = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &window);
-  if (const QScreen* primary = QGuiApplication::primaryScreen())
-    fit.primary = ToRect(primary->geometry());
-  std::vector<placement::Rect> areas;
-  for (const QScreen* screen : QGuiApplication::screens())
-    areas.push_back(ToRect(screen->availableGeometry()));
-  fit.workAreas = std::move(areas);
-  return fit;
+  const auto rects = [](const QScreen& screen) {
+    return placement::ScreenRects{ToRect(screen.geometry()), ToRect(screen.availableGeometry())};
+  };
+  std::optional<placement::ScreenRects> primary;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) primary = rects(*screen);
+  std::vector<placement::ScreenRects> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(rects(*screen));
+  return placement::WithScreens(fit, primary, screens);
 }
 
 }  // namespace
@@ -64,6 +65,7 @@ void TFrmMain::FormCreate() {
   font.setStyleHint(QFont::Monospace);  // a missing face falls back to a fixed-pitch one
   font.setFixedPitch(true);
   SetFontHeight(font, start.fontHeight);
+  font = WithListedFixedFace(font);
   dlgFont->setCurrentFont(AsDrawn(font));
   ApplyFont(font, false);
 
@@ -77,6 +79,14 @@ void TFrmMain::FormCreate() {
   resize(480, 360);
   move(start.left, start.top);
   if (start.mode == settings::SizeMode::kDesign) return;
+  if (start.mode == settings::SizeMode::kFirstStart) {
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+      const placement::Rect r = placement::FirstStartRect(ToRect(primary->availableGeometry()));
+      resize(r.right - r.left, r.bottom - r.top);
+      move(r.left, r.top);
+    }
+    return;
+  }
   resize(start.width, start.height);
   const placement::WindowFit fit =
       GatherFit(*this, QRect(start.left, start.top, width(), height()));

@@ -36,6 +36,8 @@ LabelBlock::LabelBlock(QWidget* parent, const Pairs& pairs) : QWidget(parent), p
   for (const auto& [caption, value] : pairs_) {
     caption->setParent(this);
     value->setParent(this);
+    // Assistive technology reads the value as labelled by its caption.
+    caption->setBuddy(value);
   }
   Arrange();
 }

@@ -1,7 +1,6 @@
 #include "app/large_stack.h"
 
 #include <pthread.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -11,45 +10,8 @@ namespace {
 constexpr size_t kStackPerLevel = 512;
 // The event loop, painting and boxes around the layout's recursion.
 constexpr size_t kStackReserve = size_t(2) << 20;
-constexpr size_t kSmallestStack = size_t(8) << 20;
-
-struct Job {
-  const std::function<int()>* body;
-  int result = 0;
-};
-
-void* RunJob(void* arg) {
-  auto* job = static_cast<Job*>(arg);
-  job->result = (*job->body)();
-  return nullptr;
-}
-
-// The stack may take at most a quarter of a limited address space: the window, the
-// tree and the layout's bookkeeping need the rest.
-size_t FitAddressSpace(size_t wanted) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
-  return std::min<size_t>(wanted, size_t(limit.rlim_cur / 4));
-}
 
 }  // namespace
-
-int RunOnLargeStack(const std::function<int()>& body, size_t wanted) {
-  Job job{&body};
-  for (size_t size = FitAddressSpace(wanted); size >= kSmallestStack; size /= 2) {
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) break;
-    pthread_t thread;
-    const bool started = pthread_attr_setstacksize(&attr, size) == 0 &&
-                         pthread_create(&thread, &attr, RunJob, &job) == 0;
-    pthread_attr_destroy(&attr);
-    if (started) {
-      pthread_join(thread, nullptr);
-      return job.result;
-    }
-  }
-  return body();
-}
 
 size_t CurrentStackBytes() {
   pthread_attr_t attr;

@@ -4,31 +4,21 @@
 
 #include "app/command_line.h"
 #include "app/frm_main.h"
-#include "app/large_stack.h"
 #include "app/tavrel_application.h"
 
-namespace {
-
-// The window's whole run, on the thread that `main` gives it.
-int RunWindow(int& argc, char** argv) {
-  TavrelApplication app(argc, argv);
-  QApplication::setOrganizationName("Norquin");
-  QApplication::setApplicationName("Tavrel");
+int main(int argc, char** argv) {
+  // --version and --help need no display.
+  if (const int status = AnswerInfoOption(argc, argv, std::cout); status >= 0) return status;
+  TavrelApplication app(argc, argv);  // takes Qt's own options out of argv
+  const std::vector<std::string> arguments = ArgumentsOf(argc, argv);
+  if (const int status = RefuseUnknownOption(arguments, std::cerr); status >= 0) return status;
   try {
     TFrmMain window;
     window.show();
-    OpenWhenShown(window, FileToOpen(QCoreApplication::arguments()));
+    OpenWhenShown(window, FileToOpen(arguments));
     QApplication::exec();
   } catch (...) {
     ShowException(std::current_exception());
   }
   return 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  // --version and --help need no display.
-  if (const int status = AnswerInfoOption(argc, argv, std::cout); status >= 0) return status;
-  return RunOnLargeStack([&] { return RunWindow(argc, argv); });
 }

@@ -28,7 +28,12 @@ Startup Accept(const StoredValues& stored, const std::string& defaultFontName,
   s.top = HighHalf(pos);
   s.left = LowHalf(pos);
 
-  const int32_t size = stored.winSize.value_or(0);
+  if (!stored.winSize) {
+    // 100 x 100 (what a missing size of 0 becomes below) is no window to start with.
+    s.mode = SizeMode::kFirstStart;
+    return s;
+  }
+  const int32_t size = *stored.winSize;
   const int32_t w = LowHalf(size), h = HighHalf(size);
   if ((w < 0) != (h < 0)) {
     s.mode = SizeMode::kDesign;

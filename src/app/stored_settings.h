@@ -24,9 +24,10 @@ struct StoredValues {
 };
 
 enum class SizeMode {
-  kDesign,     // the halves of WinSize differ in sign: keep the design size, no check
-  kNormal,     // apply the size, then check the placement
-  kMaximized,  // apply the size, check the placement, then maximise
+  kFirstStart,  // no size stored: a usable size, centred on the work area
+  kDesign,      // the halves of WinSize differ in sign: keep the design size, no check
+  kNormal,      // apply the size, then check the placement
+  kMaximized,   // apply the size, check the placement, then maximise
 };
 
 struct Startup {

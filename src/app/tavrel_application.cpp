@@ -3,9 +3,15 @@
 #include <QMessageBox>
 #include <new>
 
+#include "app/app_icon.h"
 #include "app/frm_main.h"
 
-TavrelApplication::TavrelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TavrelApplication::TavrelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setOrganizationName("Norquin");
+  setApplicationName("Tavrel");
+  setDesktopFileName(kDesktopFileName);
+  setWindowIcon(AppIcon());
+}
 
 bool TavrelApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -1,5 +1,6 @@
 #include "app/tree_expand.h"
 
+#include <QScrollBar>
 #include <QTreeView>
 #include <deque>
 #include <utility>
@@ -54,4 +55,18 @@ ExpandAllOutcome ExpandBelow(QTreeView& tree, const ChunkTreeModel& model, const
     }
   }
   return out;
+}
+
+void KeepCurrentInSight(QTreeView& tree) {
+  QObject::connect(tree.selectionModel(), &QItemSelectionModel::currentChanged, &tree,
+                   [&tree](const QModelIndex& current) {
+                     if (!current.isValid()) return;
+                     tree.scrollTo(current);
+                     const QRect row = tree.visualRect(current);
+                     const int width = tree.viewport()->width();
+                     if (row.left() >= 0 && row.left() < width) return;
+                     // The node's button and text at the left edge of the pane.
+                     QScrollBar* sideways = tree.horizontalScrollBar();
+                     sideways->setValue(sideways->value() + row.left() - tree.indentation());
+                   });
 }

@@ -22,3 +22,7 @@ struct ExpandAllOutcome {
 
 ExpandAllOutcome ExpandBelow(QTreeView& tree, const ChunkTreeModel& model, const QModelIndex& start,
                              uint32_t depthLimit);
+
+// Scrolls the tree sideways to the current node's text whenever the current node changes,
+// so that a deep node moved to with the keys is in sight, not off in its indentation.
+void KeepCurrentInSight(QTreeView& tree);

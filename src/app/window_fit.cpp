@@ -37,4 +37,24 @@ Rect WindowFit::CenterRect() const {
   return r;
 }
 
+Rect FirstStartRect(const Rect& workArea) {
+  const int32_t areaWidth = workArea.right - workArea.left;
+  const int32_t areaHeight = workArea.bottom - workArea.top;
+  const int32_t width = std::min(areaWidth / 3 * 2, kFirstWidth);
+  const int32_t height = std::min(areaHeight / 3 * 2, kFirstHeight);
+  const int32_t left = workArea.left + (areaWidth - width) / 2;
+  const int32_t top = workArea.top + (areaHeight - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+WindowFit WithScreens(WindowFit fit, const std::optional<ScreenRects>& primary,
+                      const std::vector<ScreenRects>& screens) {
+  fit.primary = primary ? primary->geometry : Rect{};
+  std::vector<Rect> areas;
+  areas.reserve(screens.size());
+  for (const ScreenRects& s : screens) areas.push_back(s.available);
+  fit.workAreas = std::move(areas);
+  return fit;
+}
+
 }  // namespace placement

@@ -38,4 +38,22 @@ struct WindowFit {
   Rect CenterRect() const;
 };
 
+// The window's first size, when nothing is stored: two thirds of the work area, at most
+// kFirstWidth x kFirstHeight, centred on it.
+inline constexpr int32_t kFirstWidth = 1100;
+inline constexpr int32_t kFirstHeight = 750;
+Rect FirstStartRect(const Rect& workArea);
+
+// A screen's whole rectangle and the part of it left to windows (without task bars).
+struct ScreenRects {
+  Rect geometry;
+  Rect available;
+};
+
+// `fit` with its screens filled in: the primary screen's whole rectangle, for the centring,
+// and every screen's work area, for the title bar. Without a primary screen the primary
+// rectangle stays empty.
+WindowFit WithScreens(WindowFit fit, const std::optional<ScreenRects>& primary,
+                      const std::vector<ScreenRects>& screens);
+
 }  // namespace placement

@@ -9,6 +9,8 @@ void DescriptionTables::Clear() {
   numListDefs = 0;
   std::vector<uint8_t>().swap(defText);
   for (auto& layout : layouts) layout.reset();
+  scopes.fill(0);
+  wildcards.fill(0);
   parsedCost = 0;
   problems.clear();
 }
@@ -37,7 +39,28 @@ std::optional<std::string_view> DescriptionTables::ListName(uint32_t loweredList
 
 const ChunkDef* DescriptionTables::FindChunkDef(uint32_t id) const {
   for (uint32_t i = 0; i < numChunkDefs; ++i)
-    if (chunkDefs[i].id == id) return &chunkDefs[i];
+    if (IdMatches(i, id)) return &chunkDefs[i];
+  return nullptr;
+}
+
+bool DescriptionTables::IdMatches(uint32_t index, uint32_t id) const {
+  const uint32_t wild = wildcards[index];
+  if (wild == 0) return chunkDefs[index].id == id;
+  for (uint32_t b = 0; b < 4; ++b) {
+    const auto want = uint8_t(chunkDefs[index].id >> (8 * b));
+    const auto have = uint8_t(id >> (8 * b));
+    if ((wild >> b & 1) ? !(have >= '0' && have <= '9') : have != want) return false;
+  }
+  return true;
+}
+
+const ChunkDef* DescriptionTables::FindChunkDef(uint32_t id,
+                                                std::optional<uint32_t> parentListType) const {
+  for (uint32_t i = 0; i < numChunkDefs; ++i) {
+    if (!IdMatches(i, id)) continue;
+    if (scopes[i] != 0 && (!parentListType || *parentListType != scopes[i])) continue;
+    return &chunkDefs[i];
+  }
   return nullptr;
 }
 

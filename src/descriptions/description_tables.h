@@ -47,7 +47,8 @@ class DescriptionTables final {
   // The list's name: nullopt when the type has no entry or its file was not found.
   std::optional<std::string_view> ListName(uint32_t loweredListType) const;
   bool HasListDef(uint32_t loweredListType) const;
-  // The first description of a chunk id, whichever file it came from; null when none.
+  // The first description of a chunk id, whichever file it came from, wherever it
+  // applies; null when none.
   const ChunkDef* FindChunkDef(uint32_t id) const;
   FieldDef Field(const ChunkDef& chunk, uint32_t index) const;
   // The NUL-terminated text at an offset of the buffer.
@@ -62,7 +63,15 @@ class DescriptionTables final {
   // chunk of a classic file.
   std::array<std::shared_ptr<const ChunkLayout>, kMaxDefs> layouts{};
 
+  // Extended files only: the lowered list type a chunk line applies in (0: any), and
+  // which bytes of its id are '#', each matching any decimal digit.
+  std::array<uint32_t, kMaxDefs> scopes{};
+  std::array<uint8_t, kMaxDefs> wildcards{};
+
   const ChunkLayout* Layout(const ChunkDef& chunk) const;
+  // The first description of a chunk id that applies inside a list of the lowered type
+  // `parentListType` (none at the top level).
+  const ChunkDef* FindChunkDef(uint32_t id, std::optional<uint32_t> parentListType) const;
 
   // What the parsed extended lines are counted as (description_limits.h), beside the
   // buffer's bytes.
@@ -72,6 +81,9 @@ class DescriptionTables final {
   std::vector<std::string> problems;
 
   uint32_t defTextSize() const { return uint32_t(defText.size()); }
+
+ private:
+  bool IdMatches(uint32_t index, uint32_t id) const;
 };
 
 }  // namespace descriptions

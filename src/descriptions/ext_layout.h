@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace descriptions {
@@ -14,8 +15,9 @@ namespace descriptions {
 // of a field ("vids", "cue ").
 struct LiteralValue {
   bool isText = false;
+  bool isGuid = false;  // text holds the GUID as GuidText writes it
   uint64_t number = 0;  // two's complement for a negative number
-  std::string text;     // at most 8 bytes
+  std::string text;     // at most 8 bytes, or a GUID's 36 characters
 };
 
 struct EnumEntry {
@@ -26,6 +28,19 @@ struct EnumEntry {
 struct EnumDef {
   std::string name;
   std::vector<EnumEntry> entries;
+  // Look-ups of a value's entry, built once the enumeration ends (BuildIndex): the
+  // first entry of each value wins, as a scan from the top would find it.
+  std::unordered_map<uint64_t, uint32_t> byNumber;
+  std::unordered_map<std::string, uint32_t> byText;  // texts without trailing spaces; GUIDs
+
+  void BuildIndex();
+  // Appends an entry and indexes it; false when an earlier entry has its value (that
+  // one keeps naming it).
+  bool Add(EnumEntry entry);
+  // The entry a stored value names; null when none. `raw` is sign-extended for signed
+  // fields; a text entry names a value of `widthBytes` bytes padded with spaces.
+  const EnumEntry* Find(uint64_t raw, uint32_t widthBytes, bool isSigned, uint8_t bits) const;
+  const EnumEntry* FindGuid(const std::string& guidText) const;
 };
 
 enum class FieldKind : uint8_t {
@@ -36,9 +51,28 @@ enum class FieldKind : uint8_t {
   kFloat,
   kFourcc,
   kGuid,
-  kText,         // fixed length, up to its first NUL
-  kTextRest,     // the rest of the chunk, up to its first NUL
-  kClassicText,  // a classic text line: the rest of the chunk, cut as classic files cut it
+  kText,          // fixed length, up to its first NUL
+  kTextRest,      // the rest of the chunk, up to its first NUL
+  kClassicText,   // a classic text line: the rest of the chunk, cut as classic files cut it
+  kBytes,         // raw bytes in hexadecimal, in file order
+  kRange,         // two numbers of half the width, low then high: "0-60"
+  kUtf16,         // UTF-16LE text of fixed length, or (bytes 0) to the chunk's end
+  kPrefixedText,  // a text after its length (prefixBytes wide)
+  kFileTime,      // 64-bit count of 100 ns since 1601, as a date
+  kUnixTime,      // 32-bit count of seconds since 1970, as a date
+};
+
+// An arithmetic expression over numbers and earlier fields ([Name]), or a template of
+// quoted texts and fields ("[Major]" "." "[Minor]"), kept in postfix order.
+struct ExprItem {
+  enum class Kind : uint8_t { kNumber, kField, kText, kOp };
+  Kind kind = Kind::kNumber;
+  double number = 0;
+  std::string text;  // field name, literal text, or the operator (+ - * / <<)
+};
+struct Expr {
+  bool isTemplate = false;
+  std::vector<ExprItem> items;
 };
 
 inline constexpr int32_t kNoEnum = -1;
@@ -52,6 +86,11 @@ struct FieldSpec {
   int32_t enumIndex = kNoEnum;
   uint8_t classicSize = 0;  // kClassicText: the classic line's number
   bool hidden = false;      // bits passed over in a bits block ("skip N" there): no row
+  bool bigEndian = false;   // numbers stored most significant byte first
+  uint8_t prefixBytes = 0;  // kPrefixedText: width of the length before the text
+  uint64_t multiply = 1;    // "*N": the shown value is the stored one times N
+  uint64_t divide = 1;      // "/N": ... divided by N, with decimals
+  std::string unit;         // shown after the value
   std::string name;         // raw bytes of the description
 };
 
@@ -64,7 +103,7 @@ struct SwitchCase {
 };
 
 struct LayoutNode {
-  enum class Kind : uint8_t { kField, kSkip, kBits, kRepeat, kSwitch };
+  enum class Kind : uint8_t { kField, kSkip, kBits, kRepeat, kSwitch, kDerived };
   Kind kind = Kind::kField;
   FieldSpec field;                   // kField
   uint64_t skip = 0;                 // kSkip: bytes
@@ -72,6 +111,11 @@ struct LayoutNode {
   std::vector<FieldSpec> bitFields;  // kBits
   std::string label;                 // kRepeat
   std::string countField;            // kRepeat: entries as many as this field says, if set
+  bool fixedCount = false;           // kRepeat: "count N"
+  uint64_t count = 0;                //   its N
+  Expr countExpr;                    // kRepeat: "count EXPR" when not empty
+  Expr derived;                      // kDerived: the value shown (field: name, unit)
+  bool bigEndian = false;            // kBits: the word is stored most significant byte first
   LayoutBody body;                   // kRepeat
   bool otherChunk = false;           // kSwitch: the selector is a field of another chunk
   uint32_t selectorChunk = 0;        // its id

@@ -1,11 +1,16 @@
 #include "descriptions/ext_parser.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "descriptions/ext_expr.h"
+#include "descriptions/layout_shape.h"
 
 namespace descriptions {
 namespace {
 
 constexpr size_t kMaxDepth = 16;
+constexpr char kWildcard = '#';
 
 // The first word of a line (up to a space, TAB or colon) and the rest after it.
 std::string_view FirstWord(std::string_view line, std::string_view* rest) {
@@ -15,18 +20,49 @@ std::string_view FirstWord(std::string_view line, std::string_view* rest) {
   return line.substr(0, end);
 }
 
-bool FixedSize(const LayoutBody& body, std::string& why) {
-  for (const LayoutNode& node : body) {
-    if (node.kind == LayoutNode::Kind::kRepeat || node.kind == LayoutNode::Kind::kSwitch) {
-      why = "a repeated group cannot hold a switch or another repeat";
-      return false;
-    }
-    if (node.kind == LayoutNode::Kind::kField && node.field.bytes == 0) {
-      why = "a repeated group cannot hold a field that takes the rest of the chunk";
-      return false;
-    }
+bool IsKeyword(std::string_view word) {
+  return word == "skip" || word == "bits" || word == "repeat" || word == "count" ||
+         word == "switch" || word == "case" || word == "else" || word == "end" || word == "enum" ||
+         word == "order" || word == "in";
+}
+
+// Where a line's name begins: after its first colon outside quotes and brackets.
+size_t NameColon(std::string_view line) {
+  bool quoted = false;
+  int brackets = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '[') ++brackets;
+    if (c == ']' && brackets > 0) --brackets;
+    if (c == ':' && brackets == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool FixedSizeField(const LayoutNode& node, std::string& why) {
+  if (node.kind == LayoutNode::Kind::kRepeat) {
+    why = "a repeated group cannot hold another repeat";
+    return false;
+  }
+  if (node.kind == LayoutNode::Kind::kField &&
+      (node.field.bytes == 0 || node.field.kind == FieldKind::kPrefixedText)) {
+    why = "a repeated group cannot hold a field whose size is not fixed";
+    return false;
   }
   return true;
+}
+
+uint32_t WidthBytes(const FieldSpec& f) {
+  return f.bytes ? f.bytes : uint32_t((f.bits + 7) / 8);
+}
+
+std::string TypeWords(const FieldSpec& f) {
+  return std::to_string(f.bits) + "-bit " +
+         (f.kind == FieldKind::kSigned   ? "signed"
+          : f.kind == FieldKind::kFourcc ? "fourcc"
+                                         : "unsigned");
 }
 
 }  // namespace
@@ -37,7 +73,9 @@ bool IsExtendedDirective(std::string_view line) {
 }
 
 struct ExtParser::Open {
-  LayoutNode* node;
+  LayoutNode* node;        // null for an order block
+  bool bigEndian = false;  // an order block's order
+  bool ended = false;      // the body's fields so far reach the chunk's end
 };
 
 ExtParser::ExtParser(DescriptionTables& tables)
@@ -58,6 +96,14 @@ std::string ExtParser::OnChunk(uint32_t index) {
   chunk_ = std::make_shared<ChunkLayout>();
   chunk_->enums = enums_;
   tables_.layouts[index] = chunk_;
+  chunkIndex_ = index;
+  chunkId_ = tables_.chunkDefs[index].id;
+  uint8_t wild = 0;
+  for (int i = 0; i < 4; ++i)
+    if (char(chunkId_ >> (8 * i) & 0xFF) == kWildcard) wild |= uint8_t(1u << i);
+  tables_.wildcards[index] = wild;
+  topEnded_ = false;
+  fields_.clear();
   return note;
 }
 
@@ -66,13 +112,31 @@ void ExtParser::Finish() {
   chunk_.reset();
 }
 
+bool ExtParser::BigEndianHere() const {
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+    if (!it->node) return it->bigEndian;
+  return false;
+}
+
+bool& ExtParser::EndedHere() {
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+    if (it->node) return it->ended;
+  return topEnded_;
+}
+
+LayoutNode* ExtParser::Innermost() {
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+    if (it->node) return it->node;
+  return nullptr;
+}
+
 LayoutBody* ExtParser::Target(std::string* why) {
   if (!chunk_) {
     *why = "before the first chunk line";
     return nullptr;
   }
-  if (open_.empty()) return &chunk_->body;
-  LayoutNode* node = open_.back().node;
+  LayoutNode* node = Innermost();
+  if (!node) return &chunk_->body;
   switch (node->kind) {
     case LayoutNode::Kind::kRepeat:
       return &node->body;
@@ -88,20 +152,81 @@ LayoutBody* ExtParser::Target(std::string* why) {
   }
 }
 
+bool ExtParser::InRepeat() {
+  for (const Open& o : open_)
+    if (o.node && o.node->kind == LayoutNode::Kind::kRepeat) return true;
+  return false;
+}
+
 ExtLineResult ExtParser::Add(LayoutNode node, std::string detail) {
   std::string why;
   LayoutBody* body = Target(&why);
   if (!body) return {ExtLineResult::Kind::kMistake, why};
-  if (!open_.empty() && open_.back().node->kind == LayoutNode::Kind::kRepeat) {
-    if (!FixedSize(LayoutBody{node}, why)) return {ExtLineResult::Kind::kMistake, why};
-  }
+  if (InRepeat() && !FixedSizeField(node, why)) return {ExtLineResult::Kind::kMistake, why};
   const bool opens = node.kind == LayoutNode::Kind::kRepeat ||
                      node.kind == LayoutNode::Kind::kSwitch || node.kind == LayoutNode::Kind::kBits;
   if (opens && open_.size() >= kMaxDepth)
     return {ExtLineResult::Kind::kMistake, "blocks nested deeper than 16"};
+  ExtLineResult result{ExtLineResult::Kind::kRead, std::move(detail)};
+  bool& ended = EndedHere();
+  if (ended) {
+    result.kind = ExtLineResult::Kind::kWarning;
+    result.detail =
+        "never read: a field before it runs to the chunk's end (a text without length or a "
+        "repeat without count); move it up or give the repeat a count";
+  }
+  if (node.kind == LayoutNode::Kind::kField && node.field.bytes == 0 &&
+      node.field.kind != FieldKind::kPrefixedText)
+    ended = true;
   body->push_back(std::move(node));
   if (opens) open_.push_back({&body->back()});
-  return {ExtLineResult::Kind::kRead, std::move(detail)};
+  return result;
+}
+
+void ExtParser::NoteField(const FieldSpec& spec) {
+  if (spec.hidden) return;
+  fields_[spec.name] = spec;
+  chunkFields_[chunkId_][spec.name] = spec;
+}
+
+std::string ExtParser::RangeProblem(const LiteralValue& value, const FieldSpec& field) const {
+  if (value.isGuid)
+    return field.kind == FieldKind::kGuid ? std::string() : "a GUID for a field that is no guid";
+  if (field.kind == FieldKind::kGuid) return "a guid field takes GUID values";
+  const uint32_t width = WidthBytes(field);
+  if (value.isText) {
+    if (value.text.size() > width)
+      return "the text " + Quoted(value.text) + " is longer than the field's " +
+             std::to_string(width) + (width == 1 ? " byte" : " bytes");
+    return {};
+  }
+  const uint8_t bits = field.bits;
+  if (bits == 0 || bits >= 64) return {};
+  bool fits;
+  if (field.kind == FieldKind::kSigned) {
+    const auto v = int64_t(value.number);
+    fits = v >= -(int64_t(1) << (bits - 1)) && v < (int64_t(1) << (bits - 1));
+  } else {
+    fits = value.number < (uint64_t(1) << bits);
+  }
+  if (fits) return {};
+  return "the value " +
+         (field.kind == FieldKind::kSigned ? std::to_string(int64_t(value.number))
+                                           : std::to_string(value.number)) +
+         " does not fit the " + TypeWords(field) + " field";
+}
+
+std::string ExtParser::EnumRangeProblem(const FieldSpec& field) {
+  if (field.enumIndex == kNoEnum) return {};
+  const uint64_t key = uint64_t(uint32_t(field.enumIndex)) << 24 | uint64_t(field.bits) << 16 |
+                       uint64_t(field.kind) << 8 | uint64_t(field.bytes & 0xFF);
+  if (!enumWidthsChecked_.insert(key).second) return {};
+  const EnumDef& def = (*enums_)[size_t(field.enumIndex)];
+  for (const EnumEntry& e : def.entries) {
+    std::string why = RangeProblem(e.value, field);
+    if (!why.empty()) return "enumeration " + def.name + ": " + why;
+  }
+  return {};
 }
 
 ExtLineResult ExtParser::OnClassicField(uint8_t letter, uint8_t size, std::string_view name) {
@@ -131,54 +256,117 @@ ExtLineResult ExtParser::OnClassicField(uint8_t letter, uint8_t size, std::strin
         f.kind = FieldKind::kFloat;
         break;
     }
+    f.bigEndian = BigEndianHere();
   }
   std::string detail = "field " + DescribeField(f) + ": " + Quoted(name);
-  if (!open_.empty() && open_.back().node->kind == LayoutNode::Kind::kBits)
+  const LayoutNode* inner = Innermost();
+  if (inner && inner->kind == LayoutNode::Kind::kBits)
     return {ExtLineResult::Kind::kMistake, "a byte field inside a bits block"};
-  return Add(std::move(node), std::move(detail));
+  const FieldSpec copy = f;
+  ExtLineResult r = Add(std::move(node), std::move(detail));
+  if (r.kind != ExtLineResult::Kind::kMistake) NoteField(copy);
+  return r;
 }
 
 ExtLineResult ExtParser::OnLine(std::string_view line) {
   if (inEnum_) return EnumLine(line);
   if (!line.empty() && line[0] == '#') return {ExtLineResult::Kind::kComment, "comment"};
+  if (!line.empty() && line[0] == ' ') {
+    // Spaces where TABs belong: read the line, but say so.
+    std::string_view trimmed = line;
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+    std::string_view rest;
+    const std::string_view word = FirstWord(trimmed, &rest);
+    if ((IsKeyword(word) && (rest.empty() || rest[0] != ':')) ||
+        (!trimmed.empty() && trimmed[0] == '=')) {
+      ExtLineResult r = OnLine(trimmed);
+      if (r.kind == ExtLineResult::Kind::kRead || r.kind == ExtLineResult::Kind::kWarning) {
+        r.kind = ExtLineResult::Kind::kWarning;
+        r.detail = "spaces before a keyword: indent with TABs (read as " + r.detail + ")";
+      }
+      return r;
+    }
+  }
+  if (!line.empty() && line[0] == '=') return Derived(line);
   std::string_view rest;
   const std::string_view word = FirstWord(line, &rest);
-  if (word == "skip" || word == "bits" || word == "repeat" || word == "count" || word == "switch" ||
-      word == "case" || word == "else" || word == "end" || word == "enum") {
-    if (rest.empty() || rest[0] != ':') return Keyword(word, Trim(rest));
-  }
+  if (IsKeyword(word) && (rest.empty() || rest[0] != ':')) return Keyword(word, Trim(rest));
   if (line.find(':') != std::string_view::npos) return Field(line);
   return {ExtLineResult::Kind::kMistake, "not a line of the extended format"};
+}
+
+ExtLineResult ExtParser::Derived(std::string_view line) {
+  const size_t colon = NameColon(line);
+  if (colon == std::string_view::npos)
+    return {ExtLineResult::Kind::kMistake, "a derived value is = EXPRESSION: Name"};
+  LayoutNode node;
+  node.kind = LayoutNode::Kind::kDerived;
+  std::string why;
+  if (!ParseExpr(line.substr(1, colon - 1), node.derived, why))
+    return {ExtLineResult::Kind::kMistake, why};
+  std::string_view name = line.substr(colon + 1);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  node.field.name = std::string(name);
+  std::string unknown;
+  for (const std::string& f : ExprFields(node.derived))
+    if (!fields_.count(f) && unknown.empty()) unknown = f;
+  ExtLineResult r = Add(std::move(node), std::string("derived value ") + Quoted(name));
+  if (r.kind == ExtLineResult::Kind::kRead && !unknown.empty()) {
+    r.kind = ExtLineResult::Kind::kWarning;
+    r.detail = "no field " + Quoted(unknown) + " before this line in the chunk";
+  }
+  return r;
 }
 
 ExtLineResult ExtParser::Field(std::string_view line) {
   const size_t colon = line.find(':');
   std::string_view name = line.substr(colon + 1);
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  const bool inBits = !open_.empty() && open_.back().node->kind == LayoutNode::Kind::kBits;
+  LayoutNode* inner = Innermost();
+  const bool inBits = inner && inner->kind == LayoutNode::Kind::kBits;
   FieldSpec spec;
   std::string why;
-  if (!ParseFieldHead(line.substr(0, colon), inBits, *enums_, spec, why))
+  const auto findEnum = [this](std::string_view n) {
+    const auto it = enumNames_.find(std::string(n));
+    return it == enumNames_.end() ? kNoEnum : it->second;
+  };
+  if (!ParseFieldHead(line.substr(0, colon), inBits, findEnum, *enums_, spec, why))
     return {ExtLineResult::Kind::kMistake, why};
+  {
+    // Inside "order big", fields are big-endian unless their type says "le".
+    const std::string_view head = Trim(line.substr(0, colon));
+    const std::string_view type = head.substr(0, head.find_first_of(" \t+*/\""));
+    const bool saysLittle = type.size() >= 4 && type.substr(type.size() - 2) == "le";
+    if (!inBits && !saysLittle && BigEndianHere() && spec.kind != FieldKind::kGuid)
+      spec.bigEndian = true;
+  }
   spec.name = std::string(name);
   std::string detail =
       (inBits ? "bit field " : "field ") + DescribeField(spec) +
       (spec.enumIndex != kNoEnum ? ", enumeration " + (*enums_)[size_t(spec.enumIndex)].name
                                  : std::string()) +
       ": " + Quoted(name);
+  const std::string enumProblem = EnumRangeProblem(spec);
+  ExtLineResult r;
   if (inBits) {
-    LayoutNode& bits = *open_.back().node;
     uint32_t used = 0;
-    for (const FieldSpec& f : bits.bitFields) used += f.bits;
-    if (used + spec.bits > bits.bitsWidth)
+    for (const FieldSpec& f : inner->bitFields) used += f.bits;
+    if (used + spec.bits > inner->bitsWidth)
       return {ExtLineResult::Kind::kMistake,
-              "more bits than the bits block's " + std::to_string(bits.bitsWidth)};
-    bits.bitFields.push_back(std::move(spec));
-    return {ExtLineResult::Kind::kRead, std::move(detail)};
+              "more bits than the bits block's " + std::to_string(inner->bitsWidth)};
+    NoteField(spec);
+    inner->bitFields.push_back(std::move(spec));
+    r = {ExtLineResult::Kind::kRead, std::move(detail)};
+  } else {
+    const FieldSpec copy = spec;
+    LayoutNode node;
+    node.field = std::move(spec);
+    r = Add(std::move(node), std::move(detail));
+    if (r.kind != ExtLineResult::Kind::kMistake) NoteField(copy);
   }
-  LayoutNode node;
-  node.field = std::move(spec);
-  return Add(std::move(node), std::move(detail));
+  if (r.kind == ExtLineResult::Kind::kRead && !enumProblem.empty())
+    r = {ExtLineResult::Kind::kWarning, enumProblem};
+  return r;
 }
 
 ExtLineResult ExtParser::EnumLine(std::string_view line) {
@@ -196,9 +384,11 @@ ExtLineResult ExtParser::EnumLine(std::string_view line) {
   std::string_view name = line.substr(colon + 1);
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
   entry.name = std::string(name);
-  enums_->back().entries.push_back(std::move(entry));
-  return {ExtLineResult::Kind::kRead,
-          "value " + Quoted(Trim(line.substr(0, colon))) + " = " + Quoted(name)};
+  const std::string value = Quoted(Trim(line.substr(0, colon)));
+  if (!enums_->back().Add(std::move(entry)))
+    return {ExtLineResult::Kind::kWarning,
+            "the value " + value + " is named above already; this name is never shown"};
+  return {ExtLineResult::Kind::kRead, "value " + value + " = " + Quoted(name)};
 }
 
 ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
@@ -206,29 +396,69 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
   const auto mistake = [](std::string why) {
     return ExtLineResult{ExtLineResult::Kind::kMistake, std::move(why)};
   };
+  const auto warnIf = [](ExtLineResult r, const std::string& problem) {
+    if (r.kind == ExtLineResult::Kind::kRead && !problem.empty())
+      r = {ExtLineResult::Kind::kWarning, problem};
+    return r;
+  };
   if (word == "enum") {
     if (rest.empty()) return mistake("enum needs a name");
     for (char c : rest)
       if (!IsEnumNameChar(c)) return mistake("not an enumeration name: " + Quoted(rest));
-    if (FindEnum(*enums_, rest) != kNoEnum)
+    if (!enumNames_.emplace(std::string(rest), int32_t(enums_->size())).second)
       return mistake("enumeration " + Quoted(rest) + " is defined already");
-    enums_->push_back({std::string(rest), {}});
+    enums_->push_back({std::string(rest), {}, {}, {}});
     inEnum_ = true;
     return {ExtLineResult::Kind::kRead, "enumeration " + std::string(rest)};
+  }
+  if (word == "in") {
+    if (!chunk_ || !open_.empty())
+      return mistake("in stands among a chunk's lines, outside blocks");
+    if (rest.empty() || rest.size() > 4)
+      return mistake("in takes a list type of 1 to 4 characters");
+    uint32_t type = 0;
+    for (size_t i = 0; i < 4; ++i)
+      type |= uint32_t(uint8_t(i < rest.size() ? rest[i] : ' ') | 0x20) << (8 * i);
+    tables_.scopes[chunkIndex_] = type;
+    return {ExtLineResult::Kind::kRead,
+            "the chunk is described only inside lists of type " + Quoted(rest)};
+  }
+  if (word == "order") {
+    if (rest != "big" && rest != "little") return mistake("order takes big or little");
+    if (!chunk_) return mistake("before the first chunk line");
+    if (open_.size() >= kMaxDepth) return mistake("blocks nested deeper than 16");
+    const LayoutNode* inner = Innermost();
+    if (inner && inner->kind == K::kBits) return mistake("order stands outside bits blocks");
+    open_.push_back({nullptr, rest == "big"});
+    return {ExtLineResult::Kind::kRead, std::string(rest) + "-endian fields up to its end"};
   }
   if (word == "end") {
     if (!rest.empty()) return mistake("nothing may follow end");
     if (open_.empty()) return mistake("end without a block");
-    const K kind = open_.back().node->kind;
+    const Open closed = open_.back();
     open_.pop_back();
-    return {ExtLineResult::Kind::kRead, kind == K::kRepeat   ? "end of repeat"
-                                        : kind == K::kSwitch ? "end of switch"
-                                                             : "end of bits"};
+    if (!closed.node) return {ExtLineResult::Kind::kRead, "end of byte order"};
+    const K kind = closed.node->kind;
+    if (kind == K::kRepeat) {
+      const LayoutNode& r = *closed.node;
+      if (r.countField.empty() && !r.fixedCount && r.countExpr.items.empty()) EndedHere() = true;
+      EntryShape shape;
+      std::string why;
+      if (!ShapeOf(r.body, shape, &why))
+        return {ExtLineResult::Kind::kWarning, "end of repeat: " + why + "; it shows no rows"};
+      if (shape.bytes == 0)
+        return {ExtLineResult::Kind::kWarning,
+                "end of repeat: its entries take no bytes; it shows no rows"};
+      return {ExtLineResult::Kind::kRead, "end of repeat"};
+    }
+    return {ExtLineResult::Kind::kRead, kind == K::kSwitch ? "end of switch" : "end of bits"};
   }
+  LayoutNode* inner = Innermost();
   if (word == "case" || word == "else") {
-    if (open_.empty() || open_.back().node->kind != K::kSwitch)
+    if (!inner || inner->kind != K::kSwitch || open_.back().node != inner)
       return mistake(std::string(word) + " outside a switch");
-    LayoutNode& sw = *open_.back().node;
+    LayoutNode& sw = *inner;
+    open_.back().ended = false;
     if (word == "else") {
       if (!rest.empty()) return mistake("nothing may follow else");
       for (const SwitchCase& c : sw.cases)
@@ -239,15 +469,20 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     LiteralValue value;
     std::string why;
     if (!ParseLiteral(rest, value, why)) return mistake(why);
+    std::string problem;
+    const auto& known = sw.otherChunk ? chunkFields_[sw.selectorChunk] : fields_;
+    if (const auto it = known.find(sw.selector); it != known.end())
+      problem = RangeProblem(value, it->second);
     // A case right after another case (or after the switch) shares its fields.
     if (sw.cases.empty() || !sw.cases.back().body.empty() || sw.cases.back().values.empty())
       sw.cases.push_back({});
     sw.cases.back().values.push_back(std::move(value));
-    return {ExtLineResult::Kind::kRead, "case " + std::string(rest)};
+    return warnIf({ExtLineResult::Kind::kRead, "case " + std::string(rest)},
+                  problem.empty() ? problem : "case " + std::string(rest) + ": " + problem);
   }
   LayoutNode node;
-  if (word == "skip" && !open_.empty() && open_.back().node->kind == K::kBits) {
-    LayoutNode& bits = *open_.back().node;
+  if (word == "skip" && inner && inner->kind == K::kBits) {
+    LayoutNode& bits = *inner;
     uint64_t n = 0;
     uint32_t used = 0;
     for (const FieldSpec& f : bits.bitFields) used += f.bits;
@@ -261,12 +496,37 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     return {ExtLineResult::Kind::kRead, "skip " + std::to_string(n) + " bits"};
   }
   if (word == "count") {
-    if (open_.empty() || open_.back().node->kind != K::kRepeat ||
-        !open_.back().node->body.empty() || !open_.back().node->countField.empty())
+    if (!inner || inner->kind != K::kRepeat || open_.back().node != inner || !inner->body.empty() ||
+        !inner->countField.empty() || inner->fixedCount || !inner->countExpr.items.empty())
       return mistake("count stands right after its repeat line");
-    if (rest.empty()) return mistake("count needs a field's name");
-    open_.back().node->countField = std::string(rest);
-    return {ExtLineResult::Kind::kRead, "as many entries as field " + Quoted(rest) + " says"};
+    if (rest.empty()) return mistake("count needs a number, a field's name or an expression");
+    uint64_t n = 0;
+    if (std::isdigit(uint8_t(rest[0])) && ParseUnsigned(rest, n)) {
+      inner->fixedCount = true;
+      inner->count = n;
+      return {ExtLineResult::Kind::kRead, std::to_string(n) + " entries"};
+    }
+    if (rest.find('[') != std::string_view::npos) {
+      std::string why;
+      if (!ParseExpr(rest, inner->countExpr, why)) return mistake(why);
+      if (inner->countExpr.isTemplate) {
+        inner->countExpr = {};
+        return mistake("count takes a number, not a text");
+      }
+      std::string problem;
+      for (const std::string& f : ExprFields(inner->countExpr))
+        if (!fields_.count(f) && problem.empty())
+          problem = "count: no field " + Quoted(f) + " before this line in the chunk";
+      return warnIf({ExtLineResult::Kind::kRead, "as many entries as " + std::string(rest)},
+                    problem);
+    }
+    inner->countField = std::string(rest);
+    return warnIf(
+        {ExtLineResult::Kind::kRead, "as many entries as field " + Quoted(rest) + " says"},
+        fields_.count(inner->countField)
+            ? std::string()
+            : "count: no field " + Quoted(rest) +
+                  " before this line in the chunk; the group runs to the chunk's end");
   }
   if (word == "skip") {
     if (!ParseUnsigned(rest, node.skip) || node.skip == 0 || node.skip > UINT32_MAX)
@@ -280,13 +540,15 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
       return mistake("bits takes 8, 16, 24, 32 or 64");
     node.kind = K::kBits;
     node.bitsWidth = uint8_t(w);
-    return Add(std::move(node), "bits block of " + std::to_string(w) + " bits");
+    node.bigEndian = BigEndianHere();
+    return Add(std::move(node), "bits block of " + std::to_string(w) + " bits" +
+                                    (node.bigEndian ? ", big-endian" : ""));
   }
   if (word == "repeat") {
     node.kind = K::kRepeat;
     node.label = std::string(rest);
-    return Add(std::move(node), "repeat to the end of the chunk" +
-                                    (rest.empty() ? std::string() : ", rows " + Quoted(rest)));
+    return Add(std::move(node),
+               "repeat" + (rest.empty() ? std::string() : ", rows " + Quoted(rest)));
   }
   // switch
   if (rest.empty()) return mistake("switch needs a field's name");
@@ -299,11 +561,24 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
   } else {
     node.selector = std::string(rest);
   }
+  std::string problem;
+  if (node.otherChunk) {
+    const auto it = chunkFields_.find(node.selectorChunk);
+    if (it == chunkFields_.end())
+      problem = "switch: the chunk " + Quoted(rest.substr(0, 4)) +
+                " has no description above in this file, so no case is ever chosen";
+    else if (!it->second.count(node.selector))
+      problem = "switch: the chunk " + Quoted(rest.substr(0, 4)) + " has no field " +
+                Quoted(node.selector);
+  } else if (!fields_.count(node.selector)) {
+    problem = "switch: no field " + Quoted(node.selector) +
+              " before this line in the chunk, so only its else is read";
+  }
   std::string detail = node.otherChunk
                            ? "switch on field " + Quoted(node.selector) + " of the chunk " +
                                  Quoted(rest.substr(0, 4)) + " before"
                            : "switch on field " + Quoted(node.selector);
-  return Add(std::move(node), std::move(detail));
+  return warnIf(Add(std::move(node), std::move(detail)), problem);
 }
 
 }  // namespace descriptions

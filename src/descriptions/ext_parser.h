@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "descriptions/description_tables.h"
@@ -21,7 +23,8 @@ bool IsExtendedDirective(std::string_view line);
 
 // How one line was read.
 struct ExtLineResult {
-  enum class Kind { kRead, kComment, kMistake };
+  // kWarning: read, but likely not what was meant (the checker reports it).
+  enum class Kind { kRead, kComment, kMistake, kWarning };
   Kind kind = Kind::kRead;
   std::string detail;  // what was read, or why the line was skipped
 };
@@ -48,15 +51,31 @@ class ExtParser final {
   ExtLineResult Field(std::string_view line);
   ExtLineResult EnumLine(std::string_view line);
   ExtLineResult Keyword(std::string_view word, std::string_view rest);
+  ExtLineResult Derived(std::string_view line);
+  LayoutNode* Innermost();
+  bool InRepeat();
   ExtLineResult Add(LayoutNode node, std::string detail);
   LayoutBody* Target(std::string* why);
   void CloseAll();
+  bool BigEndianHere() const;
+  bool& EndedHere();
+  std::string RangeProblem(const LiteralValue& value, const FieldSpec& field) const;
+  std::string EnumRangeProblem(const FieldSpec& field);
+  void NoteField(const FieldSpec& spec);
 
   DescriptionTables& tables_;
   std::shared_ptr<std::vector<EnumDef>> enums_;
+  std::unordered_map<std::string, int32_t> enumNames_;
   std::shared_ptr<ChunkLayout> chunk_;  // the chunk whose fields are being read
-  std::vector<Open> open_;              // blocks not yet ended, innermost last
+  uint32_t chunkId_ = 0;
+  uint32_t chunkIndex_ = 0;
+  std::vector<Open> open_;  // blocks not yet ended, innermost last
   bool inEnum_ = false;
+  bool topEnded_ = false;  // the chunk's fields so far reach its end: no more are read
+  // The fields read so far in the chunk, by name, and those of the file's chunks.
+  std::unordered_map<std::string, FieldSpec> fields_;
+  std::unordered_map<uint32_t, std::unordered_map<std::string, FieldSpec>> chunkFields_;
+  std::unordered_set<uint64_t> enumWidthsChecked_;
 };
 
 }  // namespace descriptions

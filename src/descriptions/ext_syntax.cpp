@@ -1,6 +1,7 @@
 #include "descriptions/ext_syntax.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace descriptions {
@@ -45,6 +46,7 @@ std::string Quoted(std::string_view text) {
 
 bool LiteralMatches(const LiteralValue& literal, uint64_t raw, uint32_t widthBytes, bool isSigned,
                     uint8_t bits) {
+  if (literal.isGuid) return false;
   if (literal.isText) {
     const uint32_t width = std::min<uint32_t>(widthBytes, kMaxLiteralText);
     if (literal.text.size() > width) return false;
@@ -61,9 +63,30 @@ bool LiteralMatches(const LiteralValue& literal, uint64_t raw, uint32_t widthByt
   return literal.number == raw;
 }
 
+bool ParseGuid(std::string_view text, std::string& canonical) {
+  if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+  if (text.size() != 36) return false;
+  canonical.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+    } else if (!std::isxdigit(uint8_t(c))) {
+      return false;
+    }
+    canonical.push_back(char(std::toupper(uint8_t(c))));
+  }
+  return true;
+}
+
 bool ParseLiteral(std::string_view text, LiteralValue& value, std::string& why) {
   text = Trim(text);
   value = {};
+  if (ParseGuid(text, value.text)) {
+    value.isText = true;
+    value.isGuid = true;
+    return true;
+  }
   if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
       text.back() == text.front()) {
     value.isText = true;
@@ -87,57 +110,155 @@ bool ParseLiteral(std::string_view text, LiteralValue& value, std::string& why) 
   return true;
 }
 
+namespace {
+
+bool SetNumberType(char letter, FieldSpec& spec) {
+  switch (letter) {
+    case 'u':
+      spec.kind = FieldKind::kUnsigned;
+      return true;
+    case 's':
+      spec.kind = FieldKind::kSigned;
+      return true;
+    case 'x':
+      spec.kind = FieldKind::kHex;
+      return true;
+    case 'b':
+      spec.kind = FieldKind::kTruth;
+      return true;
+    case 'f':
+      spec.kind = FieldKind::kFloat;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The words of a field's head: spaces part them, "+N", "*N" and "/N" may be attached to
+// the type, and a quoted unit may hold spaces.
+bool SplitHead(std::string_view head, std::vector<std::string_view>& words, std::string& unit,
+               std::string& why) {
+  while (!head.empty()) {
+    if (head.front() == '"') {
+      const size_t close = head.find('"', 1);
+      if (close == std::string_view::npos) {
+        why = "a unit without its closing quote";
+        return false;
+      }
+      unit = std::string(head.substr(1, close - 1));
+      head = Trim(head.substr(close + 1));
+      continue;
+    }
+    size_t end = 0;
+    while (end < head.size() && head[end] != ' ' && head[end] != '\t' && head[end] != '"') ++end;
+    std::string_view word = head.substr(0, end);
+    head = Trim(head.substr(end));
+    // "u24+1*2" holds three words.
+    size_t from = 0;
+    for (size_t i = 1; i <= word.size(); ++i) {
+      if (i == word.size() || word[i] == '+' || word[i] == '*' || word[i] == '/') {
+        words.push_back(word.substr(from, i - from));
+        from = i;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ParseFieldHead(std::string_view head, bool inBits, const std::vector<EnumDef>& enums,
                     FieldSpec& spec, std::string& why) {
+  return ParseFieldHead(
+      head, inBits, [&enums](std::string_view name) { return FindEnum(enums, name); }, enums, spec,
+      why);
+}
+
+bool ParseFieldHead(std::string_view head, bool inBits,
+                    const std::function<int32_t(std::string_view)>& findEnum,
+                    const std::vector<EnumDef>& enums, FieldSpec& spec, std::string& why) {
   spec = {};
-  head = Trim(head);
-  // Words: the type, "text"'s length, "+N" (attached or apart) and an enumeration.
   std::vector<std::string_view> words;
-  while (!head.empty()) {
-    size_t end = 0;
-    while (end < head.size() && head[end] != ' ' && head[end] != '\t') ++end;
-    std::string_view word = head.substr(0, end);
-    const size_t plus = word.find('+');
-    if (plus != std::string_view::npos && plus > 0) {
-      words.push_back(word.substr(0, plus));
-      words.push_back(word.substr(plus));
-    } else {
-      words.push_back(word);
-    }
-    head = Trim(head.substr(end));
-  }
+  if (!SplitHead(Trim(head), words, spec.unit, why)) return false;
   if (words.empty()) {
     why = "no type before the colon";
     return false;
   }
-  const std::string_view type = words[0];
+  std::string_view type = words[0];
   size_t next = 1;
-  if (type == "fourcc" && !inBits) {
+  const auto lengthWord = [&](uint64_t& n) {
+    return next < words.size() && std::isdigit(uint8_t(words[next][0])) &&
+           ParseUnsigned(words[next], n);
+  };
+  if (inBits &&
+      (type == "fourcc" || type == "guid" || type == "text" || type == "bytes" || type == "utf16" ||
+       type == "filetime" || type == "unixtime" || type.substr(0, 5) == "range")) {
+    why = "unknown type " + Quoted(type) + " (bits take uN, sN, xN, bN)";
+    return false;
+  }
+  if (type == "fourcc") {
     spec.kind = FieldKind::kFourcc;
     spec.bytes = 4;
     spec.bits = 32;
-  } else if (type == "guid" && !inBits) {
+  } else if (type == "guid") {
     spec.kind = FieldKind::kGuid;
     spec.bytes = 16;
-  } else if (type == "text" && !inBits) {
+  } else if (type == "filetime") {
+    spec.kind = FieldKind::kFileTime;
+    spec.bytes = 8;
+    spec.bits = 64;
+  } else if (type == "unixtime") {
+    spec.kind = FieldKind::kUnixTime;
+    spec.bytes = 4;
+    spec.bits = 32;
+  } else if (type == "range8" || type == "range16") {
+    spec.kind = FieldKind::kRange;
+    spec.bits = type == "range8" ? 8 : 16;
+    spec.bytes = spec.bits / 4u;
+  } else if (type == "bytes") {
     uint64_t n = 0;
-    if (next < words.size() && words[next][0] != '+' && ParseUnsigned(words[next], n)) {
+    spec.kind = FieldKind::kBytes;
+    if (lengthWord(n)) {
       if (n == 0 || n > kMaxTextBytes) {
-        why = "a text's length must be 1 to 65535 bytes";
+        why = "bytes takes a length of 1 to 65535, or none for the rest of the chunk";
         return false;
       }
-      spec.kind = FieldKind::kText;
       spec.bytes = uint32_t(n);
       ++next;
-    } else {
-      spec.kind = FieldKind::kTextRest;
     }
-  } else if (type.size() >= 2 && type.size() <= 3 &&
-             (type[0] == 'u' || type[0] == 's' || type[0] == 'x' || type[0] == 'b' ||
-              type[0] == 'f')) {
+  } else if (type == "text" || type == "utf16") {
     uint64_t n = 0;
-    if (!ParseUnsigned(type.substr(1), n) || type[1] == '0') {
-      why = "unknown type " + Quoted(type);
+    const bool utf16 = type == "utf16";
+    if (lengthWord(n)) {
+      if (n == 0 || n > kMaxTextBytes || (utf16 && n % 2)) {
+        why = utf16 ? "a UTF-16 text's length must be an even 2 to 65534 bytes"
+                    : "a text's length must be 1 to 65535 bytes";
+        return false;
+      }
+      spec.kind = utf16 ? FieldKind::kUtf16 : FieldKind::kText;
+      spec.bytes = uint32_t(n);
+      ++next;
+    } else if (!utf16 && next < words.size() &&
+               (words[next] == "u8" || words[next] == "u16" || words[next] == "u32")) {
+      spec.kind = FieldKind::kPrefixedText;
+      spec.prefixBytes = uint8_t(words[next] == "u8" ? 1 : words[next] == "u16" ? 2 : 4);
+      ++next;
+    } else {
+      spec.kind = utf16 ? FieldKind::kUtf16 : FieldKind::kTextRest;
+    }
+  } else if (type.size() >= 2 && type.size() <= 5 && SetNumberType(type[0], spec)) {
+    if (type.size() >= 4 &&
+        (type.substr(type.size() - 2) == "be" || type.substr(type.size() - 2) == "le")) {
+      spec.bigEndian = type.substr(type.size() - 2) == "be";
+      if (inBits) {
+        why = "a bit field has no byte order (put it on the bits line)";
+        return false;
+      }
+      type.remove_suffix(2);
+    }
+    uint64_t n = 0;
+    if (type.size() < 2 || type.size() > 3 || !ParseUnsigned(type.substr(1), n) || type[1] == '0') {
+      why = "unknown type " + Quoted(words[0]);
       return false;
     }
     const bool byteWidth = n == 8 || n == 16 || n == 24 || n == 32 || n == 64;
@@ -149,36 +270,27 @@ bool ParseFieldHead(std::string_view head, bool inBits, const std::vector<EnumDe
     }
     spec.bits = uint8_t(n);
     spec.bytes = inBits ? 0 : uint32_t(n / 8);
-    switch (type[0]) {
-      case 'u':
-        spec.kind = FieldKind::kUnsigned;
-        break;
-      case 's':
-        spec.kind = FieldKind::kSigned;
-        break;
-      case 'x':
-        spec.kind = FieldKind::kHex;
-        break;
-      case 'b':
-        spec.kind = FieldKind::kTruth;
-        break;
-      default:
-        spec.kind = FieldKind::kFloat;
-        break;
-    }
   } else {
     why = "unknown type " + Quoted(type) + (inBits ? " (bits take uN, sN, xN, bN)" : "");
     return false;
   }
   const bool integer = spec.kind == FieldKind::kUnsigned || spec.kind == FieldKind::kSigned ||
                        spec.kind == FieldKind::kHex;
-  if (next < words.size() && words[next][0] == '+') {
+  while (next < words.size() &&
+         (words[next][0] == '+' || words[next][0] == '*' || words[next][0] == '/')) {
+    const char op = words[next][0];
     uint64_t n = 0;
-    if (!integer || !ParseUnsigned(words[next].substr(1), n)) {
-      why = integer ? "not a number after +" : "+N is for integer fields only";
+    if (!ParseUnsigned(words[next].substr(1), n) || (op != '+' && n == 0)) {
+      why = std::string("not a number after ") + op;
       return false;
     }
-    spec.add = n;
+    if (op == '+' ? !integer
+                  : !(integer && spec.kind != FieldKind::kHex) && spec.kind != FieldKind::kFloat) {
+      why = op == '+' ? "+N is for integer fields only"
+                      : std::string(1, op) + "N is for decimal and float fields only";
+      return false;
+    }
+    (op == '+' ? spec.add : op == '*' ? spec.multiply : spec.divide) = n;
     ++next;
   }
   if (next < words.size()) {
@@ -189,18 +301,19 @@ bool ParseFieldHead(std::string_view head, bool inBits, const std::vector<EnumDe
         return false;
       }
     }
-    spec.enumIndex = FindEnum(enums, name);
+    spec.enumIndex = findEnum(name);
     if (spec.enumIndex == kNoEnum) {
       why = "no enumeration " + Quoted(name) + " defined above";
       return false;
     }
-    if (spec.kind == FieldKind::kFloat || spec.kind == FieldKind::kGuid ||
-        spec.kind == FieldKind::kText || spec.kind == FieldKind::kTextRest) {
-      why = "enumerations are for integer and fourcc fields";
+    if (!integer && spec.kind != FieldKind::kTruth && spec.kind != FieldKind::kFourcc &&
+        spec.kind != FieldKind::kGuid) {
+      why = "enumerations are for integer, fourcc and guid fields";
       return false;
     }
     ++next;
   }
+  (void)enums;
   if (next < words.size()) {
     why = "unexpected " + Quoted(words[next]) + " before the colon";
     return false;
@@ -223,6 +336,24 @@ std::string DescribeField(const FieldSpec& spec) {
       break;
     case FieldKind::kTextRest:
       text = "text to the end of the chunk";
+      break;
+    case FieldKind::kBytes:
+      text = spec.bytes ? "bytes" : "bytes to the end of the chunk";
+      break;
+    case FieldKind::kRange:
+      text = "range of two " + std::to_string(spec.bits) + "-bit numbers";
+      break;
+    case FieldKind::kUtf16:
+      text = spec.bytes ? "UTF-16 text" : "UTF-16 text to the end of the chunk";
+      break;
+    case FieldKind::kPrefixedText:
+      text = "text after its " + std::to_string(spec.prefixBytes * 8) + "-bit length";
+      break;
+    case FieldKind::kFileTime:
+      text = "FILETIME date";
+      break;
+    case FieldKind::kUnixTime:
+      text = "Unix date";
       break;
     case FieldKind::kClassicText:
       text = "classic text (a" + (spec.classicSize ? std::to_string(spec.classicSize) : "") +
@@ -249,7 +380,11 @@ std::string DescribeField(const FieldSpec& spec) {
     text += ", " + std::to_string(spec.bytes) + (spec.bytes == 1 ? " byte" : " bytes");
   else if (spec.bits && spec.kind != FieldKind::kFourcc)
     text += ", " + std::to_string(spec.bits) + " bits";
+  if (spec.bigEndian) text += ", big-endian";
   if (spec.add) text += ", plus " + std::to_string(spec.add);
+  if (spec.multiply != 1) text += ", times " + std::to_string(spec.multiply);
+  if (spec.divide != 1) text += ", divided by " + std::to_string(spec.divide);
+  if (!spec.unit.empty()) text += ", unit " + Quoted(spec.unit);
   return text;
 }
 

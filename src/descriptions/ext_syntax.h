@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@ namespace descriptions {
 // block when `inBits`; false with `why` set when it cannot be read.
 bool ParseFieldHead(std::string_view head, bool inBits, const std::vector<EnumDef>& enums,
                     FieldSpec& spec, std::string& why);
+// The same, finding enumerations by name through `findEnum` (kNoEnum when none).
+bool ParseFieldHead(std::string_view head, bool inBits,
+                    const std::function<int32_t(std::string_view)>& findEnum,
+                    const std::vector<EnumDef>& enums, FieldSpec& spec, std::string& why);
+// A GUID as 8-4-4-4-12 hexadecimal digits, in braces or not, in capitals.
+bool ParseGuid(std::string_view text, std::string& canonical);
 // Parses a value as written in enumerations and cases.
 bool ParseLiteral(std::string_view text, LiteralValue& value, std::string& why);
 // A short description of a field's type for reports ("u16, 2 bytes").

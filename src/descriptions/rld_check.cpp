@@ -24,14 +24,19 @@ bool IsIdChar(char c) {
   return uint8_t(c) >= 0x20 && uint8_t(c) <= 0x7F;
 }
 
-// The line as a terminal can show it: TABs as [TAB], other controls as \xNN, cut.
+// The line with its TABs as [TAB] and other ASCII controls as \xNN, cut, but not inside a
+// UTF-8 sequence. Bytes from 0x80 stay: the caller escapes what a terminal must not get.
 std::string Quote(std::string_view line) {
   std::string out = "\"";
-  for (size_t i = 0; i < line.size() && i < kMaxQuoted; ++i) {
+  size_t take = std::min(line.size(), kMaxQuoted);
+  for (int back = 0;
+       back < 3 && take > 0 && take < line.size() && (uint8_t(line[take]) & 0xC0) == 0x80; ++back)
+    --take;
+  for (size_t i = 0; i < take; ++i) {
     const auto c = uint8_t(line[i]);
     if (c == '\t') {
       out += "[TAB]";
-    } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+    } else if (c < 0x20 || c == 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
@@ -39,8 +44,31 @@ std::string Quote(std::string_view line) {
       out.push_back(char(c));
     }
   }
-  if (line.size() > kMaxQuoted) out += "...";
+  if (take < line.size()) out += "...";
   return out + "\"";
+}
+
+// Text from the file inside a report line: control characters escaped as tavrel-dump
+// writes them, C0 and DEL as \xNN, C1 (U+0080..U+009F in UTF-8) as \u00NN, so that an
+// escape names one thing.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = uint8_t(text[i]);
+    const bool c1 = c == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 &&
+                    uint8_t(text[i + 1]) < 0xA0;
+    if (c < 0x20 || c == 0x7F || c1) {
+      char hex[8];
+      if (c1)
+        std::snprintf(hex, sizeof hex, "\\u%04X", unsigned(uint8_t(text[++i])));
+      else
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out.push_back(char(c));
+    }
+  }
+  return out;
 }
 
 // Whether a line would be a field or chunk line if its spaces were TABs: the first word,
@@ -148,13 +176,13 @@ bool CheckDescription(std::string_view text, std::ostream& out) {
                   lineStarts.begin());
   };
 
-  size_t chunks = 0, fields = 0, skipped = 0, mistakes = 0;
+  size_t chunks = 0, fields = 0, skipped = 0, mistakes = 0, warnings = 0;
   bool extended = false;
   for (size_t i = 0; i < notes.size(); ++i) {
     const LineNote& n = notes[i];
     const std::string_view line = text.substr(n.offset, n.length);
     std::string what;
-    bool mistake = false;
+    bool mistake = false, warning = false;
     switch (n.kind) {
       case LineNote::Kind::kListName:
         what = "list name " + Quote(line);
@@ -165,18 +193,27 @@ bool CheckDescription(std::string_view text, std::ostream& out) {
         break;
       case LineNote::Kind::kChunk:
         ++chunks;
-        what = n.detail;
+        what = Escaped(n.detail);
+        if (extended && line.size() >= 4 && line.substr(0, 4).find(':') != std::string_view::npos) {
+          warning = true;
+          what = "WARNING: a TAB after the colon makes this a chunk line with the id " +
+                 Quote(line.substr(0, 4)) + "; write a space after the colon of a field";
+        }
         if (line.size() >= 4 && IsTypeLetter(line[0]) &&
             std::all_of(line.begin() + 1, line.begin() + 4, IsDigit))
           what += " (a type with a number of three digits is read as a chunk line)";
         break;
       case LineNote::Kind::kField:
         ++fields;
-        what = "  " + n.detail;
+        what = "  " + Escaped(n.detail);
         break;
       case LineNote::Kind::kExtension:
         if (n.detail.rfind("field", 0) == 0 || n.detail.rfind("bit field", 0) == 0) ++fields;
-        what = "  " + n.detail;
+        what = "  " + Escaped(n.detail);
+        break;
+      case LineNote::Kind::kWarning:
+        warning = true;
+        what = "WARNING: " + Escaped(n.detail) + ": " + Quote(line);
         break;
       case LineNote::Kind::kComment:
         what = "comment";
@@ -187,9 +224,10 @@ bool CheckDescription(std::string_view text, std::ostream& out) {
         const bool spaced = line.find('\t') == std::string_view::npos &&
                             line.find(':') == std::string_view::npos &&
                             SpacedLikeALine(line, chunk) && !chunk;
-        what = "SKIPPED: " +
-               (spaced ? std::string("spaces instead of a colon after the type") : n.detail) +
-               ": " + Quote(line);
+        what =
+            "SKIPPED: " +
+            (spaced ? std::string("spaces instead of a colon after the type") : Escaped(n.detail)) +
+            ": " + Quote(line);
         break;
       }
       case LineNote::Kind::kNotRead:
@@ -210,10 +248,12 @@ bool CheckDescription(std::string_view text, std::ostream& out) {
       }
     }
     if (n.kind != LineNote::Kind::kField && n.kind != LineNote::Kind::kExtension &&
-        n.kind != LineNote::Kind::kChunk && n.kind != LineNote::Kind::kListName &&
-        n.kind != LineNote::Kind::kDirective && n.kind != LineNote::Kind::kComment)
+        n.kind != LineNote::Kind::kWarning && n.kind != LineNote::Kind::kChunk &&
+        n.kind != LineNote::Kind::kListName && n.kind != LineNote::Kind::kDirective &&
+        n.kind != LineNote::Kind::kComment)
       ++skipped;
     if (mistake) ++mistakes;
+    if (warning) ++warnings;
     out << "line " << lineOf(n.offset) << ": " << what << '\n';
   }
   out << (extended ? "extended description: " : "description: ") << chunks
@@ -221,8 +261,9 @@ bool CheckDescription(std::string_view text, std::ostream& out) {
       << (fields == 1 ? " field, " : " fields, ") << skipped
       << (skipped == 1 ? " line skipped" : " lines skipped");
   if (mistakes) out << ", " << mistakes << " of them look meant as lines of the format";
+  if (warnings) out << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
   out << '\n';
-  return mistakes == 0;
+  return mistakes == 0 && warnings == 0;
 }
 
 }  // namespace descriptions

@@ -150,6 +150,8 @@ class Parser {
         return LineNote::Kind::kExtension;
       case ExtLineResult::Kind::kComment:
         return LineNote::Kind::kComment;
+      case ExtLineResult::Kind::kWarning:
+        return LineNote::Kind::kWarning;
       default:
         return LineNote::Kind::kMistake;
     }
@@ -161,7 +163,9 @@ class Parser {
     if (ext_) {
       const ExtLineResult r = ext_->OnClassicField(line.letter, line.size, name);
       Note(lineStart,
-           r.kind == ExtLineResult::Kind::kRead ? LineNote::Kind::kField : LineNote::Kind::kMistake,
+           r.kind == ExtLineResult::Kind::kRead      ? LineNote::Kind::kField
+           : r.kind == ExtLineResult::Kind::kWarning ? LineNote::Kind::kWarning
+                                                     : LineNote::Kind::kMistake,
            r.detail);
       return;
     }

@@ -35,6 +35,7 @@ struct LineNote {
     kIgnored,  // a line that fits no form and looks meant as none
     kMistake,  // a line skipped that looks meant as a field, chunk or extended line
     kNotRead,  // after the chunk table filled up
+    kWarning,  // an extended line that was read but is likely not what was meant
   };
   uint32_t offset = 0;  // where the line starts in the buffer
   uint32_t length = 0;  // without its line break

@@ -1,6 +1,7 @@
 // tavrel-dump's command line: its options, in one table, and its files.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@ namespace dump {
 
 struct CommandLine {
   bool json = false;
+  bool jsonNodes = false;              // --json-nodes: one JSON line per node
+  std::optional<uint64_t> dataOffset;  // --data OFFSET: the data of the chunk there
   bool help = false;
   bool version = false;
   std::optional<std::string> checkDescription;  // --check-description FILE

@@ -1,34 +1,52 @@
 #include "dump/dump_run.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dump/command_line.h"
+#include "dump/dump_input.h"
 #include "dump/escape.h"
-#include "dump/standard_input.h"
 #include "inspector/display_text.h"
 #include "inspector/open_riff.h"
+#include "riff/fourcc.h"
 
 namespace dump {
 namespace {
 
-inspector::OpenedRiff Open(const std::string& path, const std::string& appDir,
-                           const std::string& userDir, descriptions::DescriptionTables& tables) {
+struct Opened {
+  inspector::OpenedRiff riff;
+  int error = 0;  // the system's reason when the file could not be opened or read
+};
+
+Opened Open(const std::string& path, const std::string& appDir, const std::string& userDir,
+            descriptions::DescriptionTables& tables) {
+  DumpInput input = OpenDumpInput(path);
+  Opened opened;
+  opened.error = input.error;
   // Standard input has no directory: its descriptions are looked for in the current one.
-  if (path == "-") return inspector::OpenRiff(OpenStandardInput(), "", appDir, tables, userDir);
-  return inspector::OpenRiff(path, appDir, tables, userDir);
+  const std::string dir = path == "-" ? std::string() : inspector::DirectoryOf(path);
+  opened.riff = inspector::OpenRiff(std::move(input.file), dir, appDir, tables, userDir);
+  return opened;
 }
 
-std::string_view RefusalText(inspector::OpenOutcome outcome) {
-  if (outcome == inspector::OpenOutcome::kTooShort) return kFileTooShort;
-  return inspector::OutcomeText(outcome);
+std::string RefusalText(const Opened& opened) {
+  const inspector::OpenOutcome outcome = opened.riff.outcome;
+  if (outcome == inspector::OpenOutcome::kTooShort) return std::string(kFileTooShort);
+  std::string text(inspector::OutcomeText(outcome));
+  if (outcome == inspector::OpenOutcome::kCannotOpen && opened.error != 0)
+    text += std::string(": ") + std::strerror(opened.error);
+  return text;
 }
 
-void JsonRecordStart(OutBuffer& out, const std::string& shownPath, std::string_view status,
+void JsonRecordStart(OutBuffer& out, const std::string& jsonName, std::string_view status,
                      std::string_view error, std::optional<uint64_t> size) {
-  out.Append("{\"file\":");
-  out.Append(JsonString(shownPath));
+  out.Append("{\"schema\":");
+  out.PutNumber(kJsonSchema);
+  out.Append(",\"file\":");
+  out.Append(jsonName);
   out.Append(",\"status\":\"");
   out.Append(status);
   out.Append("\",\"error\":");
@@ -66,17 +84,17 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
   int status = kExitOk;
   bool headingWritten = false;
   for (const std::string& path : files) {
-    const std::string shownPath = inspector::ToDisplayText(path);
+    const std::string terminalName = TerminalName(path);
     auto report = [&](std::string_view text) {
-      error(std::string(kProgramName) + ": " + TerminalSafe(shownPath) + ": " + std::string(text));
+      error(std::string(kProgramName) + ": " + terminalName + ": " + std::string(text));
     };
 
     descriptions::DescriptionTables tables;
-    inspector::OpenedRiff opened = Open(path, appDir, userDir, tables);
-    if (opened.outcome != inspector::OpenOutcome::kShown) {
-      const std::string_view text = RefusalText(opened.outcome);
-      if (options.json) {
-        JsonRecordStart(out, shownPath, "refused", text, std::nullopt);
+    Opened opened = Open(path, appDir, userDir, tables);
+    if (opened.riff.outcome != inspector::OpenOutcome::kShown) {
+      const std::string text = RefusalText(opened);
+      if (options.json && !options.jsonNodes) {
+        JsonRecordStart(out, JsonName(path), "refused", text, std::nullopt);
         out.Append("],\"problems\":[]}\n");
       }
       if (!out.Flush()) return status;
@@ -85,19 +103,31 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
       continue;
     }
 
-    const bool damaged = opened.tree.errorIndex() >= 0 || !opened.tree.problems().empty();
-    if (options.json) {
-      JsonRecordStart(out, shownPath, damaged ? "damaged" : "ok", damaged ? kDamaged : "",
-                      opened.tree.fileSize());
+    const riff::ChunkTree& tree = opened.riff.tree;
+    const bool damaged = tree.errorIndex() >= 0 || !tree.problems().empty();
+    DumpOptions fileOptions = options;
+    if (options.jsonNodes) {
+      fileOptions.nodeLineHead =
+          "{\"schema\":" + std::to_string(kJsonSchema) + ",\"file\":" + JsonName(path);
+    } else if (options.json) {
+      JsonRecordStart(out, JsonName(path), damaged ? "damaged" : "ok", damaged ? kDamaged : "",
+                      tree.fileSize());
     } else if (files.size() > 1) {
       out.Append(headingWritten ? "\n==> " : "==> ");
-      AppendEscaped(out, shownPath, Escape::kTerminal);
+      out.Append(terminalName);
       out.Append(" <==\n");
       headingWritten = true;
     }
-    WriteNodes(out, *opened.file, opened.tree, tables, options);
-    WriteProblems(out, opened.tree.problems(), options.json);
-    if (options.json) out.Append("]}\n");
+    WriteNodes(out, *opened.riff.file, tree, tables, fileOptions);
+    if (options.jsonNodes) {
+      // Node lines carry no record of the file: its faults go where its status goes.
+      for (const riff::Problem& problem : tree.problems())
+        report("problem at offset " + std::to_string(problem.offset) + ": " +
+               TerminalSafe(inspector::ToDisplayText(problem.text)));
+    } else {
+      WriteProblems(out, tree.problems(), options.json);
+      if (options.json) out.Append("]}\n");
+    }
     if (!out.Flush()) return status;
     // A description cut or passed over is said, but is no fault of the file.
     for (const std::string& problem : tables.problems) report(TerminalSafe(problem));
@@ -107,6 +137,53 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     }
   }
   return status;
+}
+
+int DumpChunkData(const std::string& path, uint64_t offset, const std::string& appDir,
+                  const std::string& userDir, OutBuffer& out, const ErrorLine& error) {
+  auto report = [&](std::string_view text) {
+    error(std::string(kProgramName) + ": " + TerminalName(path) + ": " + std::string(text));
+  };
+  descriptions::DescriptionTables tables;
+  Opened opened = Open(path, appDir, userDir, tables);
+  if (opened.riff.outcome != inspector::OpenOutcome::kShown) {
+    report(RefusalText(opened));
+    return kExitRefused;
+  }
+  const riff::ChunkTree& tree = opened.riff.tree;
+  // Nodes are in file order: the first at or past the offset is the only candidate.
+  size_t lo = 0, hi = tree.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const auto index = int32_t(mid);
+    if (tree.IsError(index) || tree.node(index).offset >= offset) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  // The "Error" node (at offset 0, but last) is no chunk's header.
+  const auto found = int32_t(lo);
+  if (lo == tree.size() || tree.IsError(found) || tree.node(found).offset != offset) {
+    report("no chunk header at offset " + std::to_string(offset));
+    return kExitRefused;
+  }
+  const uint64_t begin = offset + riff::kHeaderSize;
+  const uint64_t end = begin + tree.node(found).size;
+  std::vector<uint8_t> block(size_t(1) << 20);
+  for (uint64_t at = begin; at < end;) {
+    const size_t want = size_t(std::min<uint64_t>(block.size(), end - at));
+    const size_t got = opened.riff.file->ReadAt(at, block.data(), want);
+    out.Append(std::string_view(reinterpret_cast<const char*>(block.data()), got));
+    if (!out.Flush()) return kExitRefused;
+    at += got;
+    if (got < want) {
+      report("the file ends at offset " + std::to_string(at) +
+             ", before the chunk's data ends at " + std::to_string(end));
+      return kExitDamaged;
+    }
+  }
+  return kExitOk;
 }
 
 }  // namespace dump

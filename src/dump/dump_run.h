@@ -2,6 +2,7 @@
 // the chosen format, its failure reported, and the run's exit status.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,16 @@ using ErrorLine = std::function<void(std::string_view)>;
 int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
               const std::string& appDir, const std::string& userDir, OutBuffer& out,
               const ErrorLine& error);
+
+// Writes to `out` the data of the chunk whose header is at `offset` of `path` (the bytes
+// the window's dump shows: the size field's count after the eight-byte header), streamed.
+// 0 when all were written; 1 when the file ends before them (what it holds is written);
+// 2 when the file is refused, no chunk's header is at `offset` or the output fails.
+int DumpChunkData(const std::string& path, uint64_t offset, const std::string& appDir,
+                  const std::string& userDir, OutBuffer& out, const ErrorLine& error);
+
+// The version of the JSON shapes, written as "schema" in every record and node line.
+inline constexpr int kJsonSchema = 2;
 
 inline constexpr std::string_view kFileTooShort = "File too short";
 inline constexpr std::string_view kDamaged = "The chunk structure is damaged";

@@ -62,6 +62,7 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
   inspector::ChunkReferences references(buffered, tables);
   DumpNode node;
   node.tree = &tree;
+  node.source = &buffered;
   for (size_t i = 0; i < tree.size(); ++i) {
     const auto index = int32_t(i);
     const riff::ChunkNode stored = tree.node(index);
@@ -71,9 +72,9 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
 
     node.index = index;
     node.header = inspector::StoredHeader(buffered, tree, index);
-    const inspector::ChunkFacts facts =
-        inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false,
-                           inspector::ExtentOf(tree, index));
+    const inspector::ChunkFacts facts = inspector::Examine(
+        node.header, inspector::InfoOf(tree, index), tables, false,
+        inspector::ExtentOf(tree, index), inspector::ParentListType(tree, index));
     node.facts = &facts;
     node.title = titles.Of(facts);
     std::unique_ptr<inspector::FieldRows> rows;
@@ -82,7 +83,13 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
                                       *facts.description, facts.chunkSize, std::string(separator),
                                       inspector::SiblingsOf(tree, index, &siblings), &references);
     node.rows = rows.get();
-    if (options.json) {
+    if (options.jsonNodes) {
+      out.Append(options.nodeLineHead);
+      out.Append(",\"index\":");
+      out.PutNumber(index);
+      WriteJsonNode(out, node, false, false);
+      out.Put('\n');
+    } else if (options.json) {
       WriteJsonNode(out, node, i == 0);
     } else {
       WriteTextNode(out, node);

@@ -15,6 +15,10 @@ namespace dump {
 
 struct DumpOptions {
   bool json = false;
+  // With json: one line per node instead of one array, each opened with `nodeLineHead`
+  // (the file's key) and the node's index.
+  bool jsonNodes = false;
+  std::string nodeLineHead;
   // The decimal separator of float values in text output, the user's as in the window.
   // JSON always has ".".
   std::string decimalSeparator = ".";
@@ -22,7 +26,8 @@ struct DumpOptions {
 
 // Writes every node in the order the tree shows them: one line per node and one per
 // field in text, or the node objects of a JSON array, comma-separated, without the
-// brackets. Labels come from the headers the walk stored; fields are read from `source`.
+// brackets, or one JSON line per node. Labels come from the headers the walk stored; fields are
+// read from `source`.
 void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                 const descriptions::DescriptionTables& tables, const DumpOptions& options);
 

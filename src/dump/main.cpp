@@ -4,10 +4,11 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "descriptions/rld_check.h"
 #include "dump/command_line.h"
 #include "dump/dump_run.h"
+#include "dump/escape.h"
 #include "inspector/open_riff.h"
 #include "version.h"
 
@@ -53,14 +55,37 @@ std::string LocaleDecimalSeparator() {
 // --check-description FILE: 0 when every line that looks meant is read, 1 when not,
 // 2 when the file cannot be read.
 int CheckDescriptionFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  // A folder opens as a stream but fails at the first read; so does a file that cannot
+  // be read through. Both are reported, never thrown.
   std::string text;
-  if (file.is_open()) text.assign(std::istreambuf_iterator<char>(file), {});
-  if (!file.is_open() || file.bad()) {
-    ErrorLine(std::string(dump::kProgramName) + ": " + path + ": cannot read the file");
+  bool read = false;
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) {
+    try {
+      std::ifstream file(path, std::ios::binary);
+      if (file.is_open()) {
+        char buffer[65536];
+        while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
+          text.append(buffer, size_t(file.gcount()));
+        read = !file.bad();
+      }
+    } catch (const std::exception&) {
+      read = false;
+    }
+  }
+  if (!read) {
+    ErrorLine(std::string(dump::kProgramName) + ": " + dump::TerminalName(path) +
+              ": cannot read the file");
     return dump::kExitRefused;
   }
-  return descriptions::CheckDescription(text, std::cout) ? dump::kExitOk : dump::kExitDamaged;
+  // Everything shown of the file is escaped: a description is no more trusted than a file.
+  std::ostringstream report;
+  const bool clean = descriptions::CheckDescription(text, report);
+  std::string shown;
+  std::istringstream lines(report.str());
+  for (std::string line; std::getline(lines, line);) shown += dump::TerminalBytes(line) + "\n";
+  if (WriteAll(STDOUT_FILENO, shown) != 0) return dump::kExitRefused;
+  return clean ? dump::kExitOk : dump::kExitDamaged;
 }
 
 }  // namespace
@@ -81,10 +106,6 @@ int main(int argc, char** argv) {
   }
   if (line.checkDescription) return CheckDescriptionFile(*line.checkDescription);
 
-  dump::DumpOptions options;
-  options.json = line.json;
-  options.decimalSeparator = LocaleDecimalSeparator();
-
   // A closed pipe ends the process quietly by its signal; where the signal is ignored,
   // the failed write ends the run just as quietly.
   int writeError = 0;
@@ -92,10 +113,23 @@ int main(int argc, char** argv) {
     writeError = WriteAll(STDOUT_FILENO, bytes);
     return writeError == 0;
   });
-  int status;
+  const auto finish = [&](int status) {
+    if (!out.failed()) return status;
+    if (writeError != EPIPE)
+      ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
+    return int(dump::kExitRefused);
+  };
+  dump::DumpOptions options;
+  options.json = line.json;
+  options.jsonNodes = line.jsonNodes;
+  options.decimalSeparator = LocaleDecimalSeparator();
+
   try {
-    status = dump::DumpFiles(line.files, options, ProgramDir(), descriptions::UserDescriptionDir(),
-                             out, ErrorLine);
+    if (line.dataOffset)
+      return finish(dump::DumpChunkData(line.files.front(), *line.dataOffset, ProgramDir(),
+                                        descriptions::UserDescriptionDir(), out, ErrorLine));
+    return finish(dump::DumpFiles(line.files, options, ProgramDir(),
+                                  descriptions::UserDescriptionDir(), out, ErrorLine));
   } catch (const std::bad_alloc&) {
     // Whatever ran out (the walk stops by itself, with a problem), the run ends with a
     // message rather than an abort.
@@ -107,10 +141,4 @@ int main(int argc, char** argv) {
     ErrorLine(std::string(dump::kProgramName) + ": " + e.what());
     return dump::kExitRefused;
   }
-  if (out.failed()) {
-    if (writeError != EPIPE)
-      ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
-    return dump::kExitRefused;
-  }
-  return status;
 }

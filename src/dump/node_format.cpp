@@ -1,9 +1,11 @@
 #include "dump/node_format.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "dump/escape.h"
+#include "dump/file_text.h"
 #include "inspector/display_text.h"
 #include "riff/fourcc.h"
 
@@ -45,6 +47,12 @@ class Cursor final {
   void Escaped(std::string_view text, Escape escape) {
     out_.Commit(p_);
     AppendEscaped(out_, text, escape);
+    p_ = out_.Reserve(kRoom);
+  }
+  // The display text of bytes left in the file, escaped for JSON, read in blocks.
+  void FileText(riff::ByteSource& source, uint64_t offset, uint64_t length) {
+    out_.Commit(p_);
+    AppendFileText(out_, source, offset, length, Escape::kJson);
     p_ = out_.Reserve(kRoom);
   }
   // A fresh stretch of room, before a part whose size is not bounded by the last one.
@@ -138,6 +146,82 @@ void Indent(Cursor& c, int32_t depth) {
   }
 }
 
+// The typed value of a field: a number, a truth value, a whole text, or null.
+void JsonValue(Cursor& c, const inspector::FieldItem& field, riff::ByteSource* source) {
+  using Kind = inspector::TypedValue::Kind;
+  const inspector::TypedValue& t = field.typed;
+  switch (t.kind) {
+    case Kind::kUnsigned:
+      c.Num(t.bits);
+      return;
+    case Kind::kSigned:
+      c.Num(int64_t(t.bits));
+      return;
+    case Kind::kTruth:
+      if (t.bits != 0) {
+        c.Lit("true");
+      } else {
+        c.Lit("false");
+      }
+      return;
+    case Kind::kFloat:
+      if (!std::isfinite(t.number)) break;  // JSON has no infinities and no NaN
+      if (field.type == "f32") {
+        c.Num(float(t.number));
+      } else {
+        c.Num(t.number);
+      }
+      return;
+    case Kind::kText:
+      JsonText(c, t.text);
+      return;
+    case Kind::kTextInFile:
+      if (!source) break;
+      c.Char('"');
+      c.FileText(*source, t.textOffset, t.textLength);
+      c.Char('"');
+      return;
+    case Kind::kNone:
+      break;
+  }
+  c.Lit("null");
+}
+
+// {"name", ["group", "index", "field",] "type", "value", ["enum",] "text"}
+void JsonField(Cursor& c, const inspector::FieldItem& field, riff::ByteSource* source) {
+  c.Lit("{\"name\":");
+  JsonText(c, field.name);
+  if (field.group) {
+    c.Lit(",\"group\":");
+    JsonText(c, field.group->label);
+    c.Lit(",\"index\":");
+    c.Num(field.group->index);
+    if (!field.group->field.empty()) {
+      c.Lit(",\"field\":");
+      JsonText(c, field.group->field);
+    }
+  }
+  c.Lit(",\"type\":");
+  if (field.type.empty()) {
+    c.Lit("null");
+  } else {
+    JsonText(c, field.type);
+  }
+  c.Lit(",\"value\":");
+  JsonValue(c, field, source);
+  if (field.enumName) {
+    c.Lit(",\"enum\":");
+    JsonText(c, *field.enumName);
+  }
+  c.Lit(",\"text\":");
+  if (field.value) {
+    JsonText(c, *field.value);
+  } else {
+    c.Lit("null");
+  }
+  c.Char('}');
+}
+
 }  // namespace
 
 void WriteTextNode(OutBuffer& out, const DumpNode& node) {
@@ -175,13 +259,21 @@ void WriteTextNode(OutBuffer& out, const DumpNode& node) {
   }
 }
 
-void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
+void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first, bool withBrace) {
   const inspector::ChunkFacts& f = *node.facts;
   const inspector::LabelValues& v = f.labels;
   Cursor c(out);
   if (!first) c.Char(',');
-  c.Lit("{\"depth\":");
+  if (withBrace) c.Char('{');
+  c.Lit("\"depth\":");
   c.Num(node.depth);
+  c.Lit(",\"parent\":");
+  const int32_t parent = node.tree->node(node.index).parent;
+  if (parent == riff::kNoParent) {
+    c.Lit("null");
+  } else {
+    c.Num(parent);
+  }
   c.Lit(",\"text\":\"");
   NodeText(c, node, Escape::kJson);
   c.Lit("\",\"id\":");
@@ -215,17 +307,8 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first) {
   c.Char('"');
   c.Lit(",\"fields\":[");
   for (uint64_t i = 0; node.rows && i < node.rows->size(); ++i) {
-    const inspector::FieldItem field = node.rows->Row(i);
     if (i) c.Char(',');
-    c.Lit("{\"name\":");
-    JsonText(c, field.name);
-    c.Lit(",\"value\":");
-    if (field.value) {
-      JsonText(c, *field.value);
-    } else {
-      c.Lit("null");
-    }
-    c.Char('}');
+    JsonField(c, node.rows->Row(i), node.source);
   }
   c.Char(']');
   // Chunks after the first RIFF chunk are beyond what the format's walk shows.

@@ -8,6 +8,7 @@
 #include "dump/out_buffer.h"
 #include "inspector/chunk_summary.h"
 #include "inspector/field_rows.h"
+#include "riff/byte_source.h"
 #include "riff/chunk_tree.h"
 
 namespace dump {
@@ -24,6 +25,7 @@ struct DumpNode {
   const inspector::ChunkFacts* facts = nullptr;
   const std::string* title = nullptr;    // display text, escaped for the format written
   inspector::FieldRows* rows = nullptr;  // a described chunk's fields, read as written
+  riff::ByteSource* source = nullptr;    // where texts too large to hold are read from
 
   bool IsError() const { return tree->IsError(index); }
 };
@@ -31,7 +33,8 @@ struct DumpNode {
 // The line of the node, indented by depth, and one "name = value" line per field.
 void WriteTextNode(OutBuffer& out, const DumpNode& node);
 
-// The node's JSON object, preceded by a comma unless it is the first.
-void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first);
+// The node's JSON object, preceded by a comma unless it is the first. With `withBrace`
+// false, the object's keys only and its closing brace: the caller has opened it.
+void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first, bool withBrace = true);
 
 }  // namespace dump

@@ -21,7 +21,7 @@ HeaderFields ReadHeader(riff::ByteSource& source, uint64_t offset) {
 
 ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
                    const descriptions::DescriptionTables& tables, bool hexView,
-                   const NodeExtent& extent) {
+                   const NodeExtent& extent, std::optional<uint32_t> parentListType) {
   ChunkFacts f;
   f.chunkPos = node.offset;
   f.id = header.id;
@@ -49,7 +49,7 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
   }
 
   f.labels.size = int64_t(f.dataSize);
-  f.description = hexView ? nullptr : tables.FindChunkDef(header.id);
+  f.description = hexView ? nullptr : tables.FindChunkDef(header.id, parentListType);
   if (f.description) {
     f.view = ViewKind::kFieldList;
     f.titleBytes = tables.TextAt(f.description->nameOfs);
@@ -74,8 +74,9 @@ std::string SizeText(const LabelValues& values) {
 
 ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
                        const descriptions::DescriptionTables& tables, bool hexView,
-                       const NodeExtent& extent) {
-  const ChunkFacts f = Examine(ReadHeader(source, node.offset), node, tables, hexView, extent);
+                       const NodeExtent& extent, std::optional<uint32_t> parentListType) {
+  const ChunkFacts f =
+      Examine(ReadHeader(source, node.offset), node, tables, hexView, extent, parentListType);
   ChunkSummary s;
   s.chunkPos = f.chunkPos;
   s.chunkSize = f.chunkSize;

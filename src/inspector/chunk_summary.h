@@ -77,10 +77,12 @@ struct ChunkSummary {
 inline constexpr const char* kNotApplicable = "n/a";
 inline constexpr const char* kUnknownList = "unknown";
 
-// Decides what a node with this header shows; reads nothing.
+// Decides what a node with this header shows; reads nothing. `parentListType` is the
+// lowered type of the list the chunk stands in, for descriptions that apply only there.
 ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
                    const descriptions::DescriptionTables& tables, bool hexView,
-                   const NodeExtent& extent = {});
+                   const NodeExtent& extent = {},
+                   std::optional<uint32_t> parentListType = std::nullopt);
 
 // The header of the list that shows the chunk (display text); empty for the dump.
 std::string TitleText(const ChunkFacts& facts);
@@ -95,7 +97,8 @@ std::string SizeText(const LabelValues& values);
 // Bytes that can no longer be read count as zero.
 ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
                        const descriptions::DescriptionTables& tables, bool hexView,
-                       const NodeExtent& extent = {});
+                       const NodeExtent& extent = {},
+                       std::optional<uint32_t> parentListType = std::nullopt);
 
 // The node's header as it stands in `source`: the window reads it afresh at every
 // selection. Bytes that can no longer be read count as zero; a list type that cannot be

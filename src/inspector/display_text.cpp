@@ -12,6 +12,8 @@ constexpr char32_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+}  // namespace
+
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
@@ -47,6 +49,8 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+namespace {
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(char(cp));
@@ -73,6 +77,31 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   for (const char ch : bytes) {
     const auto c = uint8_t(ch);
     AppendUtf8(out, c >= 0x80 && c <= 0x9F ? kCp1252High[c - 0x80] : char32_t(c));
+  }
+  return out;
+}
+
+std::string ControlsEscaped(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = uint8_t(utf8[i]);
+    // U+0080..U+009F are 0xC2 followed by 0x80..0x9F.
+    const bool c1 = c == 0xC2 && i + 1 < utf8.size() && uint8_t(utf8[i + 1]) >= 0x80 &&
+                    uint8_t(utf8[i + 1]) <= 0x9F;
+    if (c1) {
+      const auto code = uint8_t(utf8[++i]);
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
+    } else if (c < 0x20 || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += char(c);
+    }
   }
   return out;
 }

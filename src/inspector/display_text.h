@@ -10,8 +10,16 @@ namespace inspector {
 
 std::string ToDisplayText(std::string_view bytes);
 
+// Whether the bytes are valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
 // Every byte as one Windows-1252 character, whatever the bytes would spell in UTF-8;
 // for texts whose character positions matter, such as the dump's character column.
 std::string Cp1252ToUtf8(std::string_view bytes);
+
+// A UTF-8 text with its control characters written out, as the command-line dump writes
+// them for a terminal: C0 controls and DEL as \xNN, C1 controls as \uNNNN. A view would
+// draw them as boxes or nothing at all (an id of four zero bytes would be a blank row).
+std::string ControlsEscaped(std::string_view utf8);
 
 }  // namespace inspector

@@ -18,6 +18,7 @@ Document::Opened Document::Open(const std::string& path, const std::string& appD
   Opened result;
   result.outcome = opened.outcome;
   result.endPos = opened.endPos;
+  result.openError = opened.openError;
   if (opened.outcome == OpenOutcome::kShown)
     result.document = Adopt(std::move(opened), std::move(tables));
   return result;

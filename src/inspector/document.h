@@ -21,6 +21,7 @@ class Document final : public std::enable_shared_from_this<Document> {
     OpenOutcome outcome = OpenOutcome::kCannotOpen;
     std::shared_ptr<const Document> document;  // set when the outcome is kShown
     uint64_t endPos = 0;                       // where the walk stopped
+    int openError = 0;  // errno when the file could not be opened; 0 for a file that is not regular
   };
 
   // Opens, checks and walks `path`, with its descriptions looked up beside it, then in

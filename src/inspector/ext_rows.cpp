@@ -1,11 +1,15 @@
 #include "inspector/ext_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "descriptions/ext_expr.h"
+#include "descriptions/layout_shape.h"
 #include "inspector/ext_values.h"
+#include "inspector/typed_fields.h"
 
 namespace inspector {
 namespace {
@@ -17,8 +21,10 @@ using descriptions::LayoutNode;
 
 // An entry of a repeated group larger than this is not decoded.
 constexpr uint64_t kMaxEntryBytes = uint64_t(1) << 20;
-// Bytes read of a text that runs to the chunk's end: enough to fill a cut display text.
-constexpr size_t kMaxTextRead = 4 * kMaxShownChars + 8;
+// Bytes read of a text that runs to the chunk's end.
+constexpr size_t kMaxTextRead = 4 * kMaxValueChars + 8;
+// Bytes shown in hexadecimal of a field that runs to the chunk's end; the dump has all.
+constexpr uint64_t kMaxHexBytes = 4096;
 constexpr const char* kIncomplete = "(incomplete)";
 constexpr size_t kBlockBytes = 64 * 1024;
 
@@ -39,39 +45,22 @@ uint64_t AvailableEnd(riff::ByteSource& source, uint64_t begin, uint64_t end) {
   return lo;
 }
 
-uint64_t FixedBytes(const LayoutBody& body) {
-  uint64_t bytes = 0;
-  for (const LayoutNode& node : body) {
-    switch (node.kind) {
-      case LayoutNode::Kind::kField:
-        bytes += node.field.bytes;
-        break;
-      case LayoutNode::Kind::kSkip:
-        bytes += node.skip;
-        break;
-      case LayoutNode::Kind::kBits:
-        bytes += node.bitsWidth / 8u;
-        break;
-      default:
-        return 0;  // the parser keeps these out of repeated groups
-    }
-  }
-  return bytes;
+uint64_t Number(const uint8_t* bytes, size_t count, bool bigEndian) {
+  if (!bigEndian) return LittleEndian(bytes, count);
+  uint64_t v = 0;
+  for (size_t i = 0; i < count && i < 8; ++i) v = v << 8 | bytes[i];
+  return v;
 }
 
-uint64_t RowsOf(const LayoutBody& body) {
-  uint64_t rows = 0;
-  for (const LayoutNode& node : body) {
-    if (node.kind == LayoutNode::Kind::kField) ++rows;
-    if (node.kind == LayoutNode::Kind::kBits)
-      for (const FieldSpec& spec : node.bitFields) rows += spec.hidden ? 0 : 1;
-  }
-  return rows;
-}
-
-uint64_t Mask(uint8_t bits) {
-  return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
-}
+// Rows in runs: those decoded at once, and those of a repeated group, decoded an entry
+// at a time when asked for.
+struct Segment {
+  uint64_t firstRow = 0;
+  std::vector<FieldItem> items;        // decoded rows, when no repeat
+  const LayoutNode* repeat = nullptr;  // a repeated group
+  uint64_t start = 0, entrySize = 0, rowsPerEntry = 0, entries = 0;
+  uint64_t Rows() const { return repeat ? entries * rowsPerEntry : items.size(); }
+};
 
 class ExtRows final : public FieldRows {
  public:
@@ -84,24 +73,39 @@ class ExtRows final : public FieldRows {
         separator_(std::move(separator)),
         other_(std::move(other)),
         pos_(begin) {
-    Walk(layout_.body, leading_, std::string(), true);
+    segments_.emplace_back();
+    Walk(layout_.body, std::string(), true);
     other_ = nullptr;  // only the leading fields choose layouts; what it refers to may go
+    uint64_t row = 0;
+    for (Segment& s : segments_) {
+      s.firstRow = row;
+      row += s.Rows();
+    }
+    rows_ = row;
   }
 
-  uint64_t size() const override { return leading_.size() + repeatRows_ + (trailer_ ? 1 : 0); }
+  uint64_t size() const override { return rows_; }
 
   FieldItem Row(uint64_t index) override {
-    if (index < leading_.size()) return leading_[size_t(index)];
-    index -= leading_.size();
-    if (index >= repeatRows_) return trailer_ ? *trailer_ : FieldItem{};
-    const uint64_t entry = index / rowsPerEntry_;
-    if (entry != cachedEntry_) {
+    if (index >= rows_) return {};
+    const auto it = std::upper_bound(segments_.begin(), segments_.end(), index,
+                                     [](uint64_t i, const Segment& s) { return i < s.firstRow; });
+    const Segment& seg = *(it - 1);
+    index -= seg.firstRow;
+    if (!seg.repeat) return seg.items[size_t(index)];
+    const uint64_t entry = index / seg.rowsPerEntry;
+    if (&seg != cachedSegment_ || entry != cachedEntry_) {
       entryRows_.clear();
-      pos_ = repeatStart_ + entry * entrySize_;
-      Walk(repeat_->body, entryRows_, EntryPrefix(entry), false);
+      pos_ = seg.start + entry * seg.entrySize;
+      inEntry_ = true;
+      walkRepeat_ = seg.repeat;
+      walkEntry_ = entry;
+      Walk(seg.repeat->body, EntryPrefix(*seg.repeat, entry), false);
+      inEntry_ = false;
+      cachedSegment_ = &seg;
       cachedEntry_ = entry;
     }
-    const uint64_t row = index % rowsPerEntry_;
+    const uint64_t row = index % seg.rowsPerEntry;
     return row < entryRows_.size() ? entryRows_[size_t(row)] : FieldItem{};
   }
 
@@ -114,9 +118,9 @@ class ExtRows final : public FieldRows {
   }
 
  private:
-  std::string EntryPrefix(uint64_t entry) const {
+  static std::string EntryPrefix(const LayoutNode& repeat, uint64_t entry) {
     const std::string number = std::to_string(entry + 1);
-    return repeat_->label.empty() ? number + ": " : ShownText(repeat_->label) + " " + number + ": ";
+    return repeat.label.empty() ? number + ": " : ShownText(repeat.label) + " " + number + ": ";
   }
 
   // The n bytes at pos_ (all inside the chunk's readable bytes), from a block of the
@@ -132,34 +136,72 @@ class ExtRows final : public FieldRows {
     return block_.data() + (pos_ - blockAt_);
   }
 
+  std::vector<FieldItem>& Out(bool leading) {
+    return leading ? segments_.back().items : entryRows_;
+  }
+
   // Adds a row, unless the leading rows are full: then a last row says so and the walk
   // stops (false).
-  bool Add(std::vector<FieldItem>& out, bool leading, std::string name, std::string value) {
-    if (leading && out.size() >= kMaxLeadingRows) {
-      out.push_back({"\xE2\x80\xA6", "(more fields not shown)"});
+  bool Add(bool leading, FieldItem item) {
+    if (leading && leadingRows_ >= kMaxLeadingRows) {
+      Out(leading).push_back({"\xE2\x80\xA6", "(more fields not shown)"});
       return false;
     }
-    out.push_back({std::move(name), std::move(value)});
+    if (leading) ++leadingRows_;
+    Out(leading).push_back(std::move(item));
     return true;
+  }
+
+  // A row of a field, with what scripts read of it; in a repeated group, its place there.
+  FieldItem FieldRow(const std::string& prefix, const std::string& field, std::string value,
+                     bool leading) const {
+    std::string shown = ShownText(field);
+    FieldItem item{prefix + shown, std::move(value)};
+    if (!leading && walkRepeat_)
+      item.group = GroupPlace{ShownText(walkRepeat_->label), walkEntry_ + 1, std::move(shown)};
+    return item;
+  }
+  FieldItem IncompleteRow(const std::string& prefix, const FieldSpec& spec, bool leading) const {
+    FieldItem item = FieldRow(prefix, spec.name, kIncomplete, leading);
+    item.type = ExtTypeName(spec);
+    return item;
+  }
+  FieldItem FieldRow(const std::string& prefix, const FieldSpec& spec, uint64_t raw,
+                     const uint8_t* bytes, size_t count, bool leading) const {
+    FieldItem item = FieldRow(prefix, spec.name,
+                              ExtValueText(spec, raw, bytes, count, enums_, separator_), leading);
+    item.type = ExtTypeName(spec);
+    item.typed = ExtTypedValue(spec, raw, bytes, count);
+    if (const std::string* name = MatchedEnumName(spec, raw, enums_))
+      item.enumName = ShownText(*name);
+    return item;
   }
 
   void Remember(const FieldSpec& spec, uint64_t raw) {
     if (!SelectsLayout(spec)) return;
     const uint32_t width = spec.bytes ? spec.bytes : uint32_t((spec.bits + 7) / 8);
     values_[spec.name] = {raw, width, spec.kind == FieldKind::kSigned, spec.bits};
+    kinds_[spec.name] = spec.kind;
   }
 
-  // Decodes `body` from pos_, appending rows to `out`; false once the chunk's fields end.
-  bool Walk(const LayoutBody& body, std::vector<FieldItem>& out, const std::string& prefix,
-            bool leading) {
+  std::optional<double> NumberOf(const std::string& name) const {
+    const auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    const SelectorValue& v = it->second;
+    if (v.isSigned && v.bits > 0 && v.bits < 64 && (v.raw >> (v.bits - 1) & 1))
+      return double(int64_t(v.raw | ~uint64_t(0) << v.bits));
+    return double(v.raw);
+  }
+
+  // Decodes `body` from pos_, adding rows; false once the chunk's fields end.
+  bool Walk(const LayoutBody& body, const std::string& prefix, bool leading) {
     for (const LayoutNode& node : body) {
-      if (!Step(node, out, prefix, leading)) return false;
+      if (!Step(node, prefix, leading)) return false;
     }
     return true;
   }
 
-  bool Step(const LayoutNode& node, std::vector<FieldItem>& out, const std::string& prefix,
-            bool leading) {
+  bool Step(const LayoutNode& node, const std::string& prefix, bool leading) {
     const uint64_t left = pos_ < end_ ? end_ - pos_ : 0;
     switch (node.kind) {
       case LayoutNode::Kind::kSkip:
@@ -176,10 +218,10 @@ class ExtRows final : public FieldRows {
         }
         const uint32_t width = node.bitsWidth / 8u;
         if (width > left) {
-          Add(out, leading, prefix + ShownText(first), kIncomplete);
+          Add(leading, FieldRow(prefix, first, kIncomplete, leading));
           return false;
         }
-        const uint64_t word = LittleEndian(Read(width), width);
+        const uint64_t word = Number(Read(width), width, node.bigEndian);
         pos_ += width;
         uint32_t shift = 0;
         for (const FieldSpec& spec : node.bitFields) {
@@ -187,72 +229,123 @@ class ExtRows final : public FieldRows {
           shift += spec.bits;
           if (spec.hidden) continue;
           Remember(spec, raw);
-          if (!Add(out, leading, prefix + ShownText(spec.name),
-                   ExtValueText(spec, raw, nullptr, 0, enums_, separator_)))
-            return false;
+          if (!Add(leading, FieldRow(prefix, spec, raw, nullptr, 0, leading))) return false;
         }
         return true;
       }
       case LayoutNode::Kind::kField:
-        return Field(node.field, left, out, prefix, leading);
+        return Field(node.field, left, prefix, leading);
+      case LayoutNode::Kind::kDerived:
+        return Add(leading, FieldRow(prefix, node.field.name, DerivedValue(node), leading));
       case LayoutNode::Kind::kRepeat:
-        StartRepeat(node, left);
-        return false;
+        return inEntry_ ? false : StartRepeat(node, left);
       case LayoutNode::Kind::kSwitch:
-        return Walk(Choose(node), out, prefix, leading);
+        return Walk(Choose(node), prefix, leading);
     }
     return false;
   }
 
-  bool Field(const FieldSpec& spec, uint64_t left, std::vector<FieldItem>& out,
-             const std::string& prefix, bool leading) {
+  std::string DerivedValue(const LayoutNode& node) const {
+    if (node.derived.isTemplate) {
+      const auto text = descriptions::Render(
+          node.derived, [this](const std::string& name) -> std::optional<std::string> {
+            const auto it = values_.find(name);
+            if (it == values_.end()) return std::nullopt;
+            const auto kind = kinds_.find(name);
+            if (kind != kinds_.end() && kind->second == FieldKind::kFourcc) {
+              uint8_t b[4];
+              for (int i = 0; i < 4; ++i) b[i] = uint8_t(it->second.raw >> (8 * i));
+              return FourccText(b, 4);
+            }
+            const std::optional<double> n = NumberOf(name);
+            return n ? DerivedText(*n, separator_) : std::string();
+          });
+      return text ? ShownText(*text, kMaxValueChars) : "(no value)";
+    }
+    const std::optional<double> v = descriptions::Evaluate(
+        node.derived, [this](const std::string& name) { return NumberOf(name); });
+    return v ? DerivedText(*v, separator_) : "(no value)";
+  }
+
+  bool Field(const FieldSpec& spec, uint64_t left, const std::string& prefix, bool leading) {
     if (left == 0) return false;
-    std::string name = prefix + ShownText(spec.name);
-    if (spec.bytes == 0) {  // a text to the chunk's end: the last field
-      const size_t n = size_t(
-          std::min<uint64_t>(left, spec.kind == FieldKind::kClassicText ? 255 : kMaxTextRead));
+    if (spec.kind == FieldKind::kPrefixedText) {
+      if (spec.prefixBytes > left) {
+        Add(leading, IncompleteRow(prefix, spec, leading));
+        return false;
+      }
+      const uint64_t length = Number(Read(spec.prefixBytes), spec.prefixBytes, spec.bigEndian);
+      pos_ += spec.prefixBytes;
+      const uint64_t room = left - spec.prefixBytes;
+      const size_t n = size_t(std::min<uint64_t>({length, room, kMaxTextRead}));
       const uint8_t* bytes = Read(n);
-      Add(out, leading, std::move(name), ExtValueText(spec, 0, bytes, n, enums_, separator_));
+      FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
+      if (length > room && item.value) *item.value += " (incomplete)";
+      pos_ += std::min(length, room);
+      return Add(leading, std::move(item)) && length <= room;
+    }
+    if (spec.bytes == 0) {  // a text or bytes to the chunk's end: the last field
+      const uint64_t cap = spec.kind == FieldKind::kClassicText ? 255
+                           : spec.kind == FieldKind::kBytes     ? kMaxHexBytes
+                                                                : kMaxTextRead;
+      const size_t n = size_t(std::min<uint64_t>(left, cap));
+      const uint8_t* bytes = Read(n);
+      FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
+      if (spec.kind == FieldKind::kBytes && left > n && item.value) *item.value += " \xE2\x80\xA6";
+      // The whole text may be as large as the chunk: it stays in the file.
+      if (spec.kind == FieldKind::kTextRest) item.typed = TextInFile(pos_, left);
+      Add(leading, std::move(item));
       pos_ = end_;
       return false;
     }
     if (spec.bytes > left) {
-      Add(out, leading, std::move(name), kIncomplete);
+      Add(leading, IncompleteRow(prefix, spec, leading));
       return false;
     }
     const uint8_t* bytes = Read(spec.bytes);
-    const uint64_t raw = LittleEndian(bytes, std::min<uint32_t>(spec.bytes, 8));
+    const uint64_t raw = Number(bytes, std::min<uint32_t>(spec.bytes, 8), spec.bigEndian);
     pos_ += spec.bytes;
     Remember(spec, raw);
-    return Add(out, leading, std::move(name),
-               ExtValueText(spec, raw, bytes, spec.bytes, enums_, separator_));
+    return Add(leading, FieldRow(prefix, spec, raw, bytes, spec.bytes, leading));
   }
 
-  void StartRepeat(const LayoutNode& node, uint64_t left) {
-    const uint64_t entrySize = FixedBytes(node.body);
-    const uint64_t rows = RowsOf(node.body);
-    if (entrySize == 0 || entrySize > kMaxEntryBytes || rows == 0) return;
-    repeat_ = &node;
-    repeatStart_ = pos_;
-    entrySize_ = entrySize;
-    rowsPerEntry_ = rows;
-    uint64_t entries = left / entrySize;
-    bool partial = left % entrySize != 0;
-    if (!node.countField.empty()) {
-      // As many entries as a field read before says, never past the chunk's end.
-      if (const std::optional<SelectorValue> count = ValueOf(node.countField)) {
-        if (count->raw <= entries) {
-          entries = count->raw;
-          partial = false;
-        }
-      }
+  // Lays out a repeated group from pos_; true when fields after it are read.
+  bool StartRepeat(const LayoutNode& node, uint64_t left) {
+    descriptions::EntryShape shape;
+    if (!descriptions::ShapeOf(node.body, shape) || shape.bytes == 0 ||
+        shape.bytes > kMaxEntryBytes || shape.rows == 0)
+      return false;
+    uint64_t fit = left / shape.bytes;
+    std::optional<uint64_t> count;
+    if (node.fixedCount) {
+      count = node.count;
+    } else if (!node.countExpr.items.empty()) {
+      const std::optional<double> v = descriptions::Evaluate(
+          node.countExpr, [this](const std::string& name) { return NumberOf(name); });
+      if (v && *v >= 0 && *v == std::floor(*v)) count = *v >= 1.8e19 ? UINT64_MAX : uint64_t(*v);
+    } else if (!node.countField.empty()) {
+      if (const std::optional<SelectorValue> c = ValueOf(node.countField)) count = c->raw;
     }
-    repeatRows_ = entries * rows;
-    if (partial) {
-      trailer_ = FieldItem{EntryPrefix(entries).substr(0, EntryPrefix(entries).size() - 2),
-                           "(incomplete: " + std::to_string(left % entrySize) + " of " +
-                               std::to_string(entrySize) + " bytes)"};
+    Segment seg;
+    seg.repeat = &node;
+    seg.start = pos_;
+    seg.entrySize = shape.bytes;
+    seg.rowsPerEntry = shape.rows;
+    const bool counted = count && *count <= fit;
+    seg.entries = counted ? *count : fit;
+    const uint64_t remainder = counted ? 0 : left - fit * shape.bytes;
+    segments_.push_back(std::move(seg));
+    segments_.emplace_back();
+    pos_ += segments_[segments_.size() - 2].entries * shape.bytes;
+    if (remainder) {
+      const std::string prefix = EntryPrefix(node, fit);
+      FieldItem trailer{prefix.substr(0, prefix.size() - 2),
+                        "(incomplete: " + std::to_string(remainder) + " of " +
+                            std::to_string(shape.bytes) + " bytes)"};
+      trailer.group = GroupPlace{ShownText(node.label), fit + 1, {}};
+      Out(true).push_back(std::move(trailer));
     }
+    return counted;
   }
 
   const LayoutBody& Choose(const LayoutNode& node) {
@@ -289,13 +382,17 @@ class ExtRows final : public FieldRows {
   uint64_t pos_;
   std::vector<uint8_t> block_;
   uint64_t blockAt_ = 0;
-  std::vector<FieldItem> leading_;
+  std::vector<Segment> segments_;
+  uint64_t rows_ = 0;
+  size_t leadingRows_ = 0;
+  bool inEntry_ = false;
   std::unordered_map<std::string, SelectorValue> values_;
+  std::unordered_map<std::string, FieldKind> kinds_;
 
-  const LayoutNode* repeat_ = nullptr;
-  uint64_t repeatStart_ = 0, entrySize_ = 0, rowsPerEntry_ = 1, repeatRows_ = 0;
-  std::optional<FieldItem> trailer_;
+  const Segment* cachedSegment_ = nullptr;
   uint64_t cachedEntry_ = UINT64_MAX;
+  const LayoutNode* walkRepeat_ = nullptr;  // the group whose entry is being read
+  uint64_t walkEntry_ = 0;                  // and that entry
   std::vector<FieldItem> entryRows_;
 };
 

@@ -1,5 +1,6 @@
 #include "inspector/ext_values.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,8 @@ namespace inspector {
 namespace {
 
 using descriptions::FieldKind;
+
+}  // namespace
 
 uint64_t Mask(uint8_t bits) {
   return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
@@ -26,8 +29,6 @@ std::string UpToNul(const uint8_t* bytes, size_t count) {
   const auto* nul = static_cast<const uint8_t*>(std::memchr(bytes, 0, count));
   return std::string(reinterpret_cast<const char*>(bytes), nul ? size_t(nul - bytes) : count);
 }
-
-}  // namespace
 
 uint64_t LittleEndian(const uint8_t* bytes, size_t count) {
   uint64_t v = 0;
@@ -51,10 +52,120 @@ bool SelectsLayout(const descriptions::FieldSpec& spec) {
     case FieldKind::kHex:
     case FieldKind::kTruth:
     case FieldKind::kFourcc:
+    case FieldKind::kRange:
+    case FieldKind::kUnixTime:
+    case FieldKind::kFileTime:
       return true;
     default:
       return false;
   }
+}
+
+namespace {
+
+// "2024-01-02 03:04:05 UTC" for seconds since 1970; the number when the year would
+// leave 1..9999.
+std::string DateText(int64_t seconds) {
+  constexpr int64_t kMin = -62135596800;  // 0001-01-01
+  constexpr int64_t kMax = 253402300799;  // 9999-12-31 23:59:59
+  if (seconds < kMin || seconds > kMax) return std::to_string(seconds);
+  int64_t days = seconds / 86400, rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  // Days to a civil date (proleptic Gregorian), after H. Hinnant's days_from_civil.
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", int(year), int(month),
+                int(day), int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
+  return text;
+}
+
+// UTF-16LE up to its first NUL as UTF-8; unpaired surrogates become U+FFFD.
+std::string Utf16Text(const uint8_t* bytes, size_t count) {
+  std::string out;
+  const auto put = [&out](uint32_t cp) {
+    if (cp < 0x80) {
+      out.push_back(char(cp));
+    } else if (cp < 0x800) {
+      out.push_back(char(0xC0 | cp >> 6));
+      out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(char(0xE0 | cp >> 12));
+      out.push_back(char(0x80 | (cp >> 6 & 0x3F)));
+      out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(char(0xF0 | cp >> 18));
+      out.push_back(char(0x80 | (cp >> 12 & 0x3F)));
+      out.push_back(char(0x80 | (cp >> 6 & 0x3F)));
+      out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+  };
+  for (size_t i = 0; i + 1 < count; i += 2) {
+    uint32_t unit = uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8;
+    if (unit == 0) break;
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < count) {
+      const uint32_t low = uint32_t(bytes[i + 2]) | uint32_t(bytes[i + 3]) << 8;
+      if (low >= 0xDC00 && low < 0xE000) {
+        put(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;
+    put(unit);
+  }
+  return out;
+}
+
+// A value divided by a power of ten is exact in decimals; any other quotient is shown
+// with up to six decimals, trailing zeros dropped.
+std::string QuotientText(double value, uint64_t divide, std::string_view separator) {
+  int places = 0;
+  for (uint64_t d = divide; d > 1 && d % 10 == 0; d /= 10) ++places;
+  uint64_t power = 1;
+  for (int i = 0; i < places; ++i) power *= 10;
+  const bool exact = power == divide;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", exact ? places : 6, value);
+  std::string out = text;
+  if (!exact && out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  if (out == "-0" || out.rfind("-0.", 0) == 0) {
+    bool zero = true;
+    for (char c : out) zero = zero && (c == '-' || c == '0' || c == '.');
+    if (zero) out.erase(0, 1);
+  }
+  const size_t dot = out.find('.');
+  if (dot != std::string::npos) out.replace(dot, 1, std::string(separator));
+  return out;
+}
+
+}  // namespace
+
+std::string DerivedText(double value, std::string_view decimalSeparator) {
+  if (value == std::floor(value) && std::fabs(value) < 9.0e15)
+    return std::to_string(int64_t(value));
+  return QuotientText(value, 3, decimalSeparator);  // not a power of ten: up to six places
+}
+
+std::string FourccText(const uint8_t* bytes, size_t count) {
+  // Text up to a NUL when it starts with a printable character; else the number, as a
+  // biCompression of 0 (BI_RGB) or a stream handler of 1 is one.
+  const size_t n = count < 4 ? count : 4;
+  if (n > 0 && bytes[0] >= 0x20 && bytes[0] < 0x7F) return ShownText(UpToNul(bytes, n));
+  return std::to_string(LittleEndian(bytes, n));
 }
 
 std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, const uint8_t* bytes,
@@ -62,40 +173,101 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
                          std::string_view decimalSeparator) {
   std::string text;
   const uint8_t bits = spec.bits;
+  const bool scaled = spec.multiply != 1 || spec.divide != 1;
   switch (spec.kind) {
     case FieldKind::kUnsigned:
-      text = std::to_string((raw + spec.add) & (spec.add ? ~uint64_t(0) : Mask(bits)));
+    case FieldKind::kSigned: {
+      const uint64_t sum = spec.kind == FieldKind::kSigned
+                               ? uint64_t(SignExtend(raw, bits)) + spec.add
+                               : (raw + spec.add) & (spec.add ? ~uint64_t(0) : Mask(bits));
+      if (!scaled) {
+        text = spec.kind == FieldKind::kSigned ? std::to_string(int64_t(sum)) : std::to_string(sum);
+      } else if (spec.divide == 1) {
+        text = spec.kind == FieldKind::kSigned
+                   ? std::to_string(int64_t(sum * spec.multiply))  // wraps, as +N does
+                   : std::to_string(sum * spec.multiply);
+      } else {
+        const double v = spec.kind == FieldKind::kSigned ? double(int64_t(sum)) : double(sum);
+        text = QuotientText(v * double(spec.multiply) / double(spec.divide), spec.divide,
+                            decimalSeparator);
+      }
       break;
-    case FieldKind::kSigned:
-      text = std::to_string(int64_t(uint64_t(SignExtend(raw, bits)) + spec.add));
-      break;
+    }
     case FieldKind::kHex:
       text = IntToHex((raw + spec.add) & Mask(bits), (bits + 3) / 4);
       break;
     case FieldKind::kTruth:
       text = raw != 0 ? "True" : "False";
       break;
-    case FieldKind::kFloat:
-      text = NumberText('f', bits, bytes, decimalSeparator).value_or("");
+    case FieldKind::kFloat: {
+      uint8_t ordered[8] = {};
+      const size_t n = count < 8 ? count : 8;
+      for (size_t i = 0; i < n; ++i) ordered[i] = spec.bigEndian ? bytes[n - 1 - i] : bytes[i];
+      if (!scaled) {
+        text = NumberText('f', bits, ordered, decimalSeparator).value_or("");
+      } else {
+        double v = 0;
+        if (bits == 32) {
+          float f;
+          std::memcpy(&f, ordered, 4);
+          v = f;
+        } else {
+          std::memcpy(&v, ordered, 8);
+        }
+        text = QuotientText(v * double(spec.multiply) / double(spec.divide), spec.divide,
+                            decimalSeparator);
+      }
       break;
+    }
     case FieldKind::kFourcc:
-      text = ShownText(UpToNul(bytes, count < 4 ? count : 4));
+      text = FourccText(bytes, count);
       break;
-    case FieldKind::kGuid:
-      return count >= 16 ? GuidText(bytes) : std::string();
+    case FieldKind::kRange:
+      text = std::to_string(raw & Mask(bits)) + "-" + std::to_string(raw >> bits & Mask(bits));
+      break;
+    case FieldKind::kFileTime: {
+      // 100 ns ticks since 1601-01-01; 0 means not set.
+      constexpr uint64_t kTicksPerSecond = 10000000;
+      constexpr int64_t kSeconds1601To1970 = 11644473600;
+      text = raw == 0 ? "0" : DateText(int64_t(raw / kTicksPerSecond) - kSeconds1601To1970);
+      break;
+    }
+    case FieldKind::kUnixTime:
+      text = DateText(int64_t(raw));
+      break;
+    case FieldKind::kBytes: {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      text.reserve(count * 3);
+      for (size_t i = 0; i < count; ++i) {
+        if (i) text.push_back(' ');
+        text.push_back(kHex[bytes[i] >> 4]);
+        text.push_back(kHex[bytes[i] & 0xF]);
+      }
+      return text;
+    }
+    case FieldKind::kGuid: {
+      if (count < 16) return std::string();
+      text = GuidText(bytes);
+      if (spec.enumIndex >= 0 && size_t(spec.enumIndex) < enums.size())
+        if (const auto* entry = enums[size_t(spec.enumIndex)].FindGuid(text))
+          text += " (" + ShownText(entry->name) + ")";
+      return text;
+    }
+    case FieldKind::kUtf16:
+      return ShownText(Utf16Text(bytes, count), kMaxValueChars);
     case FieldKind::kText:
     case FieldKind::kTextRest:
-      return ShownText(UpToNul(bytes, count));
+    case FieldKind::kPrefixedText:
+      return ShownText(UpToNul(bytes, count), kMaxValueChars);
     case FieldKind::kClassicText:
       return TextFieldText(spec.classicSize, bytes, count);
   }
+  if (!spec.unit.empty()) text += " " + ShownText(spec.unit);
   if (spec.enumIndex >= 0 && size_t(spec.enumIndex) < enums.size()) {
     const bool isSigned = spec.kind == FieldKind::kSigned;
     const uint32_t width = spec.bytes ? spec.bytes : uint32_t((bits + 7) / 8);
-    for (const auto& entry : enums[size_t(spec.enumIndex)].entries) {
-      if (descriptions::LiteralMatches(entry.value, raw, width, isSigned, bits))
-        return text + " (" + ShownText(entry.name) + ")";
-    }
+    if (const auto* entry = enums[size_t(spec.enumIndex)].Find(raw, width, isSigned, bits))
+      return text + " (" + ShownText(entry->name) + ")";
   }
   return text;
 }

@@ -55,6 +55,45 @@ std::optional<std::string> NumberText(char type, uint8_t size, const uint8_t* by
   return std::nullopt;
 }
 
+std::string ClassicTypeName(char type, uint8_t size) {
+  if (type == 'a') return "text";
+  return std::string(1, type) + std::to_string(size);
+}
+
+TypedValue ClassicTypedValue(char type, uint8_t size, const uint8_t* bytes) {
+  TypedValue typed;
+  if (!NumberText(type, size, bytes, ".")) return typed;
+  const int width = size / 8;
+  const uint64_t v = Le(bytes, width);
+  switch (type) {
+    case 'b':
+      typed.kind = TypedValue::Kind::kTruth;
+      typed.bits = v;
+      break;
+    case 's':
+      typed.kind = TypedValue::Kind::kSigned;
+      typed.bits = width == 1   ? uint64_t(int64_t(int8_t(v)))
+                   : width == 2 ? uint64_t(int64_t(int16_t(v)))
+                                : uint64_t(int64_t(int32_t(v)));
+      break;
+    case 'f':
+      typed.kind = TypedValue::Kind::kFloat;
+      if (width == 4) {
+        float f;
+        std::memcpy(&f, bytes, 4);
+        typed.number = f;
+      } else {
+        std::memcpy(&typed.number, bytes, 8);
+      }
+      break;
+    default:  // 'u', 'x'
+      typed.kind = TypedValue::Kind::kUnsigned;
+      typed.bits = v;
+      break;
+  }
+  return typed;
+}
+
 std::string TextFieldText(uint8_t n, const uint8_t* bytes, size_t count) {
   std::string text;
   if (n == 0) {

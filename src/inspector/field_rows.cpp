@@ -102,10 +102,13 @@ class ClassicRows final : public FieldRows {
     if (cut && item.name.size() >= 3 && item.name.compare(item.name.size() - 3, 3, kEllipsis) != 0)
       item.name += kEllipsis;
     uint8_t buffer[kTextLimit + 1] = {};
+    item.type = ClassicTypeName(field.type, field.size);
     if (field.type == 'a') {
       const uint32_t limit = std::min(s.limit, kTextLimit);
       const size_t read = source_.ReadAt(s.pos, buffer, limit);
       item.value = TextFieldText(field.size, buffer, read);
+      item.typed.kind = TypedValue::Kind::kText;
+      item.typed.text = *item.value;  // the whole text: a classic text holds 255 bytes at most
     } else {
       const uint32_t width = CountedBytes(field.type, field.size);
       if (width <= 8) {
@@ -114,6 +117,7 @@ class ClassicRows final : public FieldRows {
           item.value = kIncompleteValue;
         } else {
           item.value = NumberText(field.type, field.size, buffer, separator_);
+          item.typed = ClassicTypedValue(field.type, field.size, buffer);
         }
       }
     }

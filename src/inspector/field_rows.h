@@ -18,6 +18,9 @@ namespace inspector {
 
 // Names and long texts are shown cut to this many characters, with "…".
 inline constexpr size_t kMaxShownChars = 256;
+// Text values are kept whole up to this many characters (the window cuts what it shows
+// in a cell; tavrel-dump prints them whole).
+inline constexpr size_t kMaxValueChars = 1 << 20;
 // Rows decoded at once for an extended layout before its repeated group (if any): more
 // are left out, with a last row that says so.
 inline constexpr size_t kMaxLeadingRows = 100000;

@@ -32,6 +32,12 @@ HeaderFields StoredHeader(riff::ByteSource& source, const riff::ChunkTree& tree,
   return h;
 }
 
+std::optional<uint32_t> ParentListType(const riff::ChunkTree& tree, int32_t node) {
+  const int32_t parent = tree.node(node).parent;
+  if (parent == riff::kNoParent || tree.IsError(node)) return std::nullopt;
+  return riff::LowerListType(tree.node(parent).listType);
+}
+
 SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node, SiblingIndex* index) {
   if (tree.IsError(node)) return {};
   return [&tree, node, index](uint32_t id) -> std::optional<ChunkPlace> {
@@ -47,11 +53,20 @@ NodeReport ReportNodeRows(riff::ByteSource& source, const riff::ChunkTree& tree,
                           const descriptions::DescriptionTables& tables, bool hexView,
                           std::string_view decimalSeparator) {
   NodeReport report;
-  report.summary = Summarize(source, InfoOf(tree, node), tables, hexView, ExtentOf(tree, node));
+  report.summary = Summarize(source, InfoOf(tree, node), tables, hexView, ExtentOf(tree, node),
+                             ParentListType(tree, node));
   if (report.summary.view == ViewKind::kFieldList) {
     report.rows = MakeFieldRows(source, report.summary.chunkPos + riff::kHeaderSize, tables,
                                 *report.summary.description, report.summary.chunkSize,
                                 std::string(decimalSeparator), SiblingsOf(tree, node));
+    // An extended layout that shows no row (no fields, or no case for this chunk) leaves
+    // the data to the dump rather than to an empty list.
+    if (report.rows->size() == 0 && tables.Layout(*report.summary.description)) {
+      report.rows.reset();
+      report.summary.view = ViewKind::kHexDump;
+      report.summary.description = nullptr;
+      report.summary.title.clear();
+    }
   }
   return report;
 }

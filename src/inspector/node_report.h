@@ -38,6 +38,8 @@ SiblingFinder SiblingsOf(const riff::ChunkTree& tree, int32_t node, SiblingIndex
 
 // The node's offset, its parent's offset and its child count.
 NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node);
+// The lowered list type of the node's parent; none at the top and for the "Error" node.
+std::optional<uint32_t> ParentListType(const riff::ChunkTree& tree, int32_t node);
 
 // What the walk learnt of the node beyond its header.
 NodeExtent ExtentOf(const riff::ChunkTree& tree, int32_t node);

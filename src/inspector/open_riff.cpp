@@ -1,5 +1,7 @@
 #include "inspector/open_riff.h"
 
+#include <cerrno>
+
 #include "descriptions/list_def_loader.h"
 #include "riff/walk.h"
 
@@ -12,7 +14,12 @@ std::string DirectoryOf(const std::string& path) {
 
 OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
                     descriptions::DescriptionTables& tables, const std::string& userDir) {
-  return OpenRiff(riff::FileSource::Open(path), DirectoryOf(path), appDir, tables, userDir);
+  errno = 0;
+  std::unique_ptr<riff::FileSource> file = riff::FileSource::Open(path);
+  const int openError = file ? 0 : errno;
+  OpenedRiff opened = OpenRiff(std::move(file), DirectoryOf(path), appDir, tables, userDir);
+  opened.openError = openError;
+  return opened;
 }
 
 OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,

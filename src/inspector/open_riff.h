@@ -27,6 +27,9 @@ struct OpenedRiff {
   std::string fileDir;                     // the directory of the path, with its '/'
   riff::ChunkTree tree;
   uint64_t endPos = 0;  // where the walk stopped
+  // Why the file could not be opened (kCannotOpen): the system's error number, or 0 for
+  // a file that opened but is not a regular file.
+  int openError = 0;
 };
 
 // `tables` must be empty; it receives the descriptions of the file's list types, looked

@@ -18,11 +18,19 @@ std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
 std::unique_ptr<FileSource> FileSource::Adopt(int fd) {
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
+  // errno tells the caller why a file is refused: the system's reason, EISDIR for a
+  // folder, 0 for another kind of file.
+  int why = 0;
+  if (::fstat(fd, &st) != 0) {
+    why = errno;
+  } else if (S_ISREG(st.st_mode)) {
+    return std::unique_ptr<FileSource>(new FileSource(fd));
+  } else if (S_ISDIR(st.st_mode)) {
+    why = EISDIR;
   }
-  return std::unique_ptr<FileSource>(new FileSource(fd));
+  ::close(fd);
+  errno = why;
+  return nullptr;
 }
 
 FileSource::~FileSource() {

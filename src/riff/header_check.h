@@ -31,6 +31,7 @@ constexpr int64_t TopLevelLength(uint32_t storedSize) {
 inline constexpr std::string_view kErrorOpeningFile = "Error opening file";
 inline constexpr std::string_view kBigEndianNotSupported = "Big endian files are not supported";
 inline constexpr std::string_view kNotRiffFile = "Not a RIFF file";
+inline constexpr std::string_view kTooShortForRiff = "File too short to be a RIFF file";
 inline constexpr std::string_view kErrorTitle = "Error";
 
 // The text for a refused header; empty for kRiff and kTooShort, which show none.

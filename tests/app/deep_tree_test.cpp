@@ -1,13 +1,11 @@
-// Expanding the tree: deep nesting within the stack the window runs on, and "*" bounded
-// in the rows one press adds. Run on the window's large stack by default; with
-// TAVREL_TEST_ON_MAIN_THREAD set it runs on the main thread, whose stack the environment
-// limits (ctest runs it so under a hard limit of 8 MiB).
+// Expanding the tree: deep nesting within the stack the window runs on (the main
+// thread's, which ctest also runs under a hard limit of 8 MiB), and "*" bounded in the
+// rows one press adds.
 #include <QAction>
 #include <QLabel>
 #include <QtTest>
 #include <cstdlib>
 
-#include "app/large_stack.h"
 #include "app/tree_expand.h"
 #include "gui_support.h"
 #include "support/riff_builder.h"
@@ -70,15 +68,14 @@ class DeepTreeTest : public QObject {
   TempDir dir_;
 
  private slots:
-  // A million nested lists: opened, "*" pressed level after level, then 40,000 levels
-  // expanded and laid out afresh, more than a stack of 8 MiB holds (about 26,000).
-  // Qt's layout costs the square of the expanded depth, so not all million are opened.
+  // A million nested lists: opened, "*" pressed level after level, then as many levels
+  // as the window's stack allows (40,000 at most: Qt's layout costs the square of the
+  // expanded depth) expanded and laid out afresh.
   void millionNestedListsExpand() {
     constexpr uint32_t kDepth = 1000000;
-    constexpr int kOpened = 40000;
     TFrmMain frm;
     frm.show();
-    QVERIFY2(frm.expandDepthLimit() > kDepth, "the window's stack holds a million levels");
+    const int kOpened = std::min(40000, int(frm.expandDepthLimit()));
     frm.OpenFile(QString::fromStdString(dir_.Write("deep.riff", DeepNest(kDepth))));
     const QModelIndex root = frm.model()->index(0, 0);
     QModelIndex at = root;
@@ -107,7 +104,7 @@ class DeepTreeTest : public QObject {
     TFrmMain frm;
     frm.show();
     const int limit = int(frm.expandDepthLimit());
-    if (limit >= int(kDepth)) QSKIP("runs on a stack of 8 MiB (TAVREL_TEST_ON_MAIN_THREAD)");
+    if (limit >= int(kDepth)) QSKIP("runs on a stack of 8 MiB");
     frm.OpenFile(QString::fromStdString(dir_.Write("deeper.riff", DeepNest(kDepth))));
     const QString said = QString("Lists nested more than %1 levels deep").arg(limit);
 
@@ -229,6 +226,6 @@ int main(int argc, char** argv) {
     DeepTreeTest test;
     return QTest::qExec(&test, argc, argv);
   };
-  return std::getenv("TAVREL_TEST_ON_MAIN_THREAD") ? run() : RunOnLargeStack(run);
+  return run();
 }
 #include "deep_tree_test.moc"

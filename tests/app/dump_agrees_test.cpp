@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "gui_support.h"
+#include "inspector/display_text.h"
 #include "support/forms.h"
 #include "support/temp_dir.h"
 #include "support/window_parts.h"
@@ -98,7 +99,10 @@ class DumpAgreesTest : public QObject {
       const QJsonObject node = nodes[i].toObject();
       Select(frm, shown[i]);
       const QString text = shown[i].data().toString();
-      QCOMPARE(node["text"].toString(), text);
+      // The window writes out control characters, as the dump's plain text does.
+      QCOMPARE(
+          QString::fromStdString(inspector::ControlsEscaped(node["text"].toString().toStdString())),
+          text);
       QCOMPARE(LabelOf(node["offset"]), window_parts::Label(frm, "lblFOfs")->text());
       QCOMPARE(LabelOf(node["listOffset"]), window_parts::Label(frm, "lblCOfs")->text());
       // The size label starts with the size as stored; the part the file holds follows it
@@ -113,7 +117,7 @@ class DumpAgreesTest : public QObject {
       QCOMPARE(fields.size(), list ? FieldCount(frm) : 0);
       for (int f = 0; f < fields.size(); ++f) {
         QCOMPARE(fields[f].toObject()["name"].toString(), FieldText(frm, f, 0));
-        QCOMPARE(fields[f].toObject()["value"].toString(), FieldText(frm, f, 1));
+        QCOMPARE(fields[f].toObject()["text"].toString(), FieldText(frm, f, 1));
       }
 
       // The keys the window has no label for, against the file's bytes.
@@ -123,10 +127,13 @@ class DumpAgreesTest : public QObject {
       QCOMPARE(node["id"].isNull(), error);
       QCOMPARE(node["listType"].isNull(), !container);
       const QString id = node["id"].toString(), listType = node["listType"].toString();
-      // All four bytes, where the tree's text ends at a zero byte (as display text, four
-      // bytes may be fewer characters).
+      // A chunk's id: its four bytes in both, the window's with control characters written
+      // out (as display text, four bytes may be fewer characters).
       const auto cut = [](const QString& code) { return code.section(QChar(0), 0, 0); };
-      if (!error && !container) QCOMPARE(cut(id), text);
+      const auto shown = [](const QString& code) {
+        return QString::fromStdString(inspector::ControlsEscaped(code.toStdString()));
+      };
+      if (!error && !container) QCOMPARE(shown(id), text);
       if (container) {
         QCOMPARE(text, id + "(" + (listType.contains(QChar(0)) ? cut(listType) : listType + ")"));
       }
@@ -238,17 +245,20 @@ class DumpAgreesTest : public QObject {
     QCOMPARE(run.exitCode, 2);
     const QJsonObject record = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(record["status"].toString(), QString("refused"));
-    QCOMPARE(record["error"].toString(), box.text);
+    // The window's text, with the system's reason where the file could not be opened.
+    const QString error = box.text + (bytes.isEmpty() ? ": No such file or directory" : "");
+    QCOMPARE(record["error"].toString(), error);
     QCOMPARE(record["nodes"].toArray().size(), 0);
-    QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": " + box.text + "\n");
+    QCOMPARE(QString::fromUtf8(run.err), "tavrel-dump: " + path + ": " + error + "\n");
   }
 
-  void shortFileIsRefusedWithoutABoxInTheWindow() {
+  void shortFileIsRefusedByBoth() {
     TempDir dir;
     const QString path = QString::fromStdString(dir.Write("short", std::string("RIF")));
     TFrmMain frm;
     frm.show();
-    QVERIFY(!CatchBox([&] { frm.OpenFile(path); }).shown);
+    QCOMPARE(CatchBox([&] { frm.OpenFile(path); }).text,
+             QString("File too short to be a RIFF file"));
     const Run run = Dump({path});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());

@@ -90,7 +90,8 @@ class DumpViewTest : public QObject {
       return at == -1 ? bar->maximum() : at == -2 ? bar->maximum() - page : at == 1000 ? page : at;
     };
     bar->setValue(line(from));
-    QTest::mouseClick(HexView(*frm), Qt::LeftButton, {}, QPoint(20, 20));
+    // Focus by Tab: a click would place the cursor, and keys then move the cursor instead.
+    HexView(*frm)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(HexView(*frm), Qt::Key(key));
     QCOMPARE(bar->value(), line(to));
     QCOMPARE(FirstShown(*frm), qulonglong(line(to)) * 16);
@@ -162,7 +163,7 @@ class DumpViewTest : public QObject {
                                                         hexview::kTextTop + cell.lineHeight)));
     QCOMPARE(text->offsetAtPoint(second.center()), stride + 10);
 
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+    view->setFocus(Qt::TabFocusReason);
     QTest::keyClick(view, Qt::Key_End);
     QVERIFY(text->text(0, 8) != QString("00000000"));
     QCOMPARE(text->text(0, 8), view->VisibleLines().first().left(8));

@@ -222,9 +222,9 @@ class FailureTest : public QObject {
     }
   }
 
-  // The real program keeps its name and gives its threads their usual stacks: only the
-  // window's thread has a large one. Under an address-space limit of 3,000,000 KiB it
-  // still starts its threads (a large stack for every thread would not fit).
+  // The real program keeps its name and runs its window on the main thread: no thread of
+  // its own with a large stack. Under an address-space limit of 3,000,000 KiB it still
+  // starts Qt's threads.
   void theProgramKeepsItsNameAndSmallThreads_data() {
     QTest::addColumn<QString>("limit");
     QTest::newRow("no limit") << QString("true");
@@ -254,9 +254,49 @@ class FailureTest : public QObject {
     program.waitForFinished();
     QCOMPARE(name, QByteArray("tavrel"));
     QVERIFY(threads >= 2);
-    // 1 GiB for the window's stack, the libraries, and 8 MiB stacks for the rest; a
-    // large stack for every thread would take gigabytes each.
-    QVERIFY2(mappedKiB < 3 * 1024 * 1024, qPrintable(QString::number(mappedKiB)));
+    // The libraries and 8 MiB stacks: far from the 1 GiB a window thread would reserve.
+    QVERIFY2(mappedKiB < 1024 * 1024, qPrintable(QString::number(mappedKiB)));
+  }
+
+  // A file of 30,000,000 chunks under an address-space limit of 3,000,000 KiB: the real
+  // program opens it or says "Out of memory.", and in either case comes back to its event
+  // loop (it waits in poll), never to a thread waiting forever on a lock.
+  void thirtyMillionChunksUnderALimitNeverHang() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer maps terabytes of shadow memory");
+#endif
+    TempDir dir;
+    const std::string path = dir.dir() + "many.avi";
+    {
+      constexpr uint32_t kChunks = 30000000;
+      std::ofstream out(path, std::ios::binary);
+      const Bytes head = Cat({Raw("RIFF"), Le32(4 + kChunks * 8), Raw("AVI ")});
+      out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+      std::string block;
+      for (int i = 0; i < 1000000; ++i) block.append("00dc\0\0\0\0", 8);
+      for (uint32_t written = 0; written < kChunks; written += 1000000) out << block;
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start("sh", {"-c", "ulimit -v 3000000 && exec \"$0\" \"$1\"", TAVREL_PATH,
+                         QString::fromStdString(path)});
+    QVERIFY(program.waitForStarted());
+    const QString proc = QString("/proc/%1/").arg(program.processId());
+    QByteArray wchan;
+    for (int i = 0; i < 600 && program.state() == QProcess::Running; ++i) {
+      QTest::qWait(100);
+      QFile file(proc + "wchan");
+      wchan = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+      const long rssKiB = StatusKiB(proc + "status", "VmRSS:");
+      if (wchan.contains("poll") && rssKiB > 500 * 1024) break;  // walked, and idle
+    }
+    const bool running = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(running, "the program ended");
+    QVERIFY2(wchan.contains("poll"), wchan.constData());
   }
 };
 

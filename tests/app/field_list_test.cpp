@@ -127,6 +127,42 @@ class FieldListTest : public QObject {
                  .arg(QStringList{"Chunk", "Flags", "Offset", "Size"}[bottom.row() % 4]));
   }
 
+  // However long the list, the view never holds more than its bound of rows: End and
+  // scrolling move that window of rows over the list, and every row reads as its entry.
+  void anyNumberOfRowsScrollInBoundedRows() {
+    constexpr int kBound = 20000;
+    auto frm = OpenShown(avi_);
+    frm->fieldList()->setFirstRows(4096);
+    frm->fieldList()->setMaxViewRows(kBound);
+    Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
+    QTableView* list = window_parts::ChkView(*frm);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    const auto currentText = [&] {
+      return list->currentIndex().siblingAtColumn(0).data().toString();
+    };
+    for (int press = 0; press < 7; ++press) QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(list->model()->rowCount() <= kBound);
+    QCOMPARE(currentText(), QString("Entry %1: Size").arg(kEntries));
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(currentText(), QString("Entry 1: Chunk"));
+    // Scrolled to the bottom of the rows it holds, again and again: the window moves on.
+    QScrollBar* scroll = list->verticalScrollBar();
+    for (int step = 0; step < 20; ++step) {
+      scroll->setValue(scroll->maximum());
+      QTest::qWait(0);
+    }
+    QVERIFY(list->model()->rowCount() <= kBound);
+    QVERIFY(frm->fieldList()->firstRow() > 0);
+    const QModelIndex bottom = list->indexAt(QPoint(5, list->viewport()->height() - 3));
+    const qint64 row = frm->fieldList()->firstRow() + bottom.row();
+    QVERIFY(row > kBound);
+    QCOMPARE(bottom.data().toString(),
+             QString("Entry %1: %2")
+                 .arg(row / 4 + 1)
+                 .arg(QStringList{"Chunk", "Flags", "Offset", "Size"}[int(row % 4)]));
+  }
+
   void rowsArePaintedInTheirCells() {
     auto frm = OpenShown(avi_);
     Select(*frm, Node(frm->model(), {"RIFF(AVI )", "idx1"}));
@@ -194,6 +230,27 @@ class FieldListTest : public QObject {
     QCOMPARE(FieldText(*frm, 0, 1), QString("7"));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
     QCOMPARE(ListTitle(*frm), QString("WAVE ") + QString(251, 'N') + QChar(0x2026));
+  }
+
+  void longTextValuesAreCutInTheirCellOnly() {
+    TempDir dir;
+    dir.Write("wave.rld", "WAVE audio\n#extended\niXML\tiXML\ntext: XML\n");
+    const std::string xml(3000, 'x');
+    const std::string wav = dir.Write("x.wav", List("RIFF", "WAVE", {Chunk("iXML", Raw(xml))}));
+    auto frm = OpenShown(QString::fromStdString(wav));
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "iXML"}));
+    QCOMPARE(FieldText(*frm, 0, 1), QString(256, 'x') + QChar(0x2026));
+    QTableView* view = window_parts::ChkView(*frm);
+    auto* model = view->model();
+    QCOMPARE(model->data(model->index(0, 1), Qt::ToolTipRole).toString(), QString(3000, 'x'));
+    QVERIFY(!model->data(model->index(0, 0), Qt::ToolTipRole).isValid());  // short: no tooltip
+    view->selectionModel()->select(model->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QGuiApplication::clipboard()->clear();
+    frm->activateWindow();
+    view->setFocus();
+    QTest::keySequence(view, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "XML = " + QString(3000, 'x') + "\n");
   }
 
   void aMillionEmptyTextFieldsAreAllThereWithoutBuildingThem() {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/large_stack.h"
 #include "gui_support.h"
 #include "hexview/hex_view.h"
 #include "support/description_text.h"
@@ -162,10 +161,8 @@ class HostileTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  return RunOnLargeStack([&] {
-    QApplication app(argc, argv);
-    HostileTest test;
-    return QTest::qExec(&test, argc, argv);
-  });
+  QApplication app(argc, argv);
+  HostileTest test;
+  return QTest::qExec(&test, argc, argv);
 }
 #include "hostile_test.moc"

@@ -18,13 +18,14 @@
 
 using namespace testing_support;
 using namespace gui_support;
+using namespace std::literals;
 
 namespace {
 
 Bytes Wav() {
   return List("RIFF", "WAVE",
               {Chunk("fmt ", Bytes(16, 1)), Chunk("data", Bytes(5, 0x41)),
-               List("LIST", "INFO", {Chunk("INAM", Raw("Name\0"))})});
+               List("LIST", "INFO", {Chunk("INAM", Raw("Name\0"sv))})});
 }
 
 constexpr const char* kWavTree =
@@ -146,14 +147,16 @@ class OpenFileTest : public QObject {
     QCOMPARE(box.text, QString("Error opening file"));
   }
 
-  void shortFilesAreRefusedSilently() {
+  // A file under eight bytes is refused with a box, not as if it had opened empty.
+  void shortFilesAreRefusedWithABox() {
     TFrmMain frm;
     frm.show();
     for (int length = 0; length < 8; ++length) {
       frm.OpenFile(QString::fromStdString(dir_.Write("good.wav", Wav())));
       const std::string path = dir_.Write("short.wav", std::string("RIFF\4\0\0\0", size_t(length)));
       const SeenBox box = CatchBox([&] { frm.OpenFile(QString::fromStdString(path)); });
-      QVERIFY(!box.shown);
+      QVERIFY(box.shown);
+      QCOMPARE(box.text, QString("File too short to be a RIFF file"));
       ExpectEmpty(frm);
     }
   }

@@ -37,13 +37,12 @@ class SettingsTest : public QObject {
     QCOMPARE(frm.masterFont().family(), QString("Lucida Console"));
     QCOMPARE(FontHeight(frm.masterFont()), -11);
     QCOMPARE(FontHeight(window_parts::HexView(frm)->font()), -10);
-    // 100 x 100 is below what the menu, labels and status bar need: the window has its
-    // own minimum, and it is that size that is centred, shown and stored.
-    const QSize size = frm.size();
-    QVERIFY(size.width() >= 100 && size.height() >= 100);
-    // At 0,0 the title bar's top lies on the work area's edge: centred.
-    const QPoint centred((Primary().width() - size.width()) / 2,
-                         (Primary().height() - size.height()) / 2);
+    // Two thirds of the work area (at most 1100 x 750), centred on it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(std::min(area.width() / 3 * 2, 1100), std::min(area.height() / 3 * 2, 750));
+    QCOMPARE(frm.size(), size);
+    const QPoint centred(area.left() + (area.width() - size.width()) / 2,
+                         area.top() + (area.height() - size.height()) / 2);
     QCOMPARE(frm.pos(), centred);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
@@ -141,7 +140,9 @@ class SettingsTest : public QObject {
     TFrmMain frm;
     QCOMPARE(frm.masterFont().family(), QString("Lucida Console"));
     QCOMPARE(FontHeight(frm.masterFont()), -11);
-    QCOMPARE(frm.size(), QSize(100, 100).expandedTo(frm.minimumSize()));
+    // No size read: the first start's size.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(frm.width(), std::min(area.width() / 3 * 2, 1100));
   }
 
   void outOfRangeHeightIsIgnored() {

@@ -123,8 +123,8 @@ std::string Notes(const std::string& text) {
   std::string out;
   descriptions::ParseDescriptionBlock(t, start, uint32_t(text.size()), [&](const LineNote& n) {
     if (n.kind == LineNote::Kind::kListName) return;
-    const char* kinds[] = {"name",    "directive", "chunk",   "field",  "ext",
-                           "comment", "ignored",   "mistake", "notread"};
+    const char* kinds[] = {"name",    "directive", "chunk",   "field",   "ext",
+                           "comment", "ignored",   "mistake", "notread", "warning"};
     out += std::string(kinds[int(n.kind)]) + ":" + n.detail + "\n";
   });
   return out;
@@ -174,9 +174,12 @@ TEST(ExtendedParser, EachLineIsReadOrRefusedWithAReason) {
 TEST(ExtendedParser, BlocksKeepTheirShape) {
   const LineCase cases[] = {
       // Inside a repeated group only fixed sizes.
-      {"repeat\ntext: A\nend", "mistake:a repeated group cannot hold a field that takes"},
-      {"repeat\nswitch A\nend", "mistake:a repeated group cannot hold a switch"},
-      {"repeat\nrepeat\nend", "mistake:a repeated group cannot hold a switch or another"},
+      {"repeat\ntext: A\nend", "mistake:a repeated group cannot hold a field whose size"},
+      {"repeat\nrepeat\nend", "mistake:a repeated group cannot hold another repeat"},
+      // A switch inside one: its cases take the same bytes and rows, or it shows nothing.
+      {"repeat\nu8: A\nswitch A\ncase 1\nu8: B\nelse\nu8: C\nend\nend", "ext:end of repeat"},
+      {"repeat\nu8: A\nswitch A\ncase 1\nu8: B\nend\nend",
+       "warning:end of repeat: a switch in a repeated group needs an else"},
       // Bit fields fill at most their word.
       {"bits 8\nu4: A\nu5: B\nend", "mistake:more bits than"},
       {"bits 8\nu16\tA\nend", "mistake:a byte field inside a bits block"},
@@ -184,7 +187,10 @@ TEST(ExtendedParser, BlocksKeepTheirShape) {
       {"bits 8\nu4: A\nskip 5\nend",
        "mistake:skip in a bits block takes 1 up to the bits left (4)"},
       {"bits 8\nskip 3\nu5: A\nend", "ext:skip 3 bits"},
-      {"repeat\ncount N\nu8: A\nend", "ext:as many entries as field \"N\" says"},
+      {"u8: N\nrepeat\ncount N\nu8: A\nend", "ext:as many entries as field \"N\" says"},
+      {"repeat\ncount 8\nu8: A\nend", "ext:8 entries"},
+      {"u8: N\nrepeat\ncount 1 << [N]\nu8: A\nend", "ext:as many entries as 1 << [N]"},
+      {"repeat\ncount \"a\" [N]\nu8: A\nend", "mistake:count takes a number, not a text"},
       {"repeat\nu8: A\ncount N\nend", "mistake:count stands right after its repeat line"},
       {"count N", "mistake:count stands right after its repeat line"},
       // A switch needs a case before its fields; one else.

@@ -122,7 +122,7 @@ TEST(Library, EveryShippedLineIsRead) {
         tables, 0, uint32_t(text.size()), [&](const descriptions::LineNote& note) {
           if (note.kind == Kind::kDirective) extended = true;
           EXPECT_TRUE(note.kind != Kind::kMistake && note.kind != Kind::kIgnored &&
-                      note.kind != Kind::kNotRead)
+                      note.kind != Kind::kNotRead && note.kind != Kind::kWarning)
               << text.substr(note.offset, note.length) << ": " << note.detail;
         });
     // A file with fields says it is extended; the name-only list files need not.

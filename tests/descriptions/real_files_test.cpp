@@ -68,24 +68,29 @@ const Expected kExpected[] = {
     {"mp3.wav", "fmt ", 0, "Byte rate", "4000"},
     {"mp3.wav", "fact", 0, "Sample frames", "7720"},
     {"mp2.wav", "fmt ", 0, "Format tag", "0050 (MPEG)"},  // ffprobe: mp2, 64000 b/s, mono
-    {"mp2.wav", "fmt ", 0, "Layer", "2"},
+    {"mp2.wav", "fmt ", 0, "Layer", "2 (Layer 2)"},
     {"mp2.wav", "fmt ", 0, "Bit rate", "64000"},
-    {"mp2.wav", "fmt ", 0, "Mode", "8"},  // single channel
+    {"mp2.wav", "fmt ", 0, "Mode", "8 (Single channel)"},
     {"mp2.wav", "fact", 0, "Sample frames", "2304"},
     {"alaw.wav", "fmt ", 0, "Format tag", "0006 (A-law)"},
     {"mulaw.wav", "fmt ", 0, "Format tag", "0007 (mu-law)"},
     {"ext6ch24.wav", "fmt ", 0, "Format tag", "FFFE (Extensible)"},
     {"ext6ch24.wav", "fmt ", 0, "Channels", "6"},
     {"ext6ch24.wav", "fmt ", 0, "Byte rate", "144000"},
-    {"ext6ch24.wav", "fmt ", 0, "Channel mask", "0000003F"},  // layout 5.1
-    {"ext6ch24.wav", "fmt ", 0, "Subformat", "00000001-0000-0010-8000-00AA00389B71"},
-    {"float32.wav", "fmt ", 0, "Channel mask", "00000004"},  // layout mono (front centre)
-    {"float32.wav", "fmt ", 0, "Subformat", "00000003-0000-0010-8000-00AA00389B71"},
+    // Speakers: ffprobe's channel_layout (5.1 is FL FR FC LFE BL BR; mono is FC; stereo).
+    {"ext6ch24.wav", "fmt ", 0, "Back right", "True"},
+    {"ext6ch24.wav", "fmt ", 0, "Low frequency", "True"},
+    {"ext6ch24.wav", "fmt ", 0, "Front left of centre", "False"},
+    {"ext6ch24.wav", "fmt ", 0, "Subformat", "00000001-0000-0010-8000-00AA00389B71 (PCM)"},
+    {"float32.wav", "fmt ", 0, "Front centre", "True"},
+    {"float32.wav", "fmt ", 0, "Front left", "False"},
+    {"float32.wav", "fmt ", 0, "Subformat", "00000003-0000-0010-8000-00AA00389B71 (IEEE float)"},
     {"float32.wav", "fact", 0, "Sample frames", "800"},
     {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "fmt ", 0, "Bits per sample", "64"},
-    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "fmt ", 0, "Channel mask", "00000003"},
+    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "fmt ", 0, "Front right", "True"},
+    {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "fmt ", 0, "Front centre", "False"},
     {"test-48000Hz-2ch-64bit-float-le-wavex.wav", "fmt ", 0, "Subformat",
-     "00000003-0000-0010-8000-00AA00389B71"},
+     "00000003-0000-0010-8000-00AA00389B71 (IEEE float)"},
     {"test-8000Hz-le-3ch-5S-24bit.wav", "fmt ", 0, "Byte rate", "72000"},
     {"test-8000Hz-le-3ch-5S-24bit.wav", "fmt ", 0, "Bits per sample", "24"},
     {"test-8000Hz-le-1ch-1byte-ulaw.wav", "fact", 0, "Sample frames", "9"},
@@ -154,7 +159,7 @@ const Expected kExpected[] = {
     {"mjpeg_pcm.avi", "strh", 1, "Sample size", "1"},
     {"mjpeg_pcm.avi", "strf", 0, "Width", "16"},
     {"mjpeg_pcm.avi", "strf", 0, "Height", "12"},
-    {"mjpeg_pcm.avi", "strf", 0, "Compression", "MJPG"},
+    {"mjpeg_pcm.avi", "strf", 0, "Compression", "MJPG (Motion JPEG)"},
     {"mjpeg_pcm.avi", "strf", 1, "Format tag", "0001 (PCM)"},
     {"mjpeg_pcm.avi", "strf", 1, "Sample rate", "8000"},
     {"mjpeg_pcm.avi", "strf", 1, "Bits per sample", "8"},
@@ -173,10 +178,10 @@ const Expected kExpected[] = {
     {"strn.avi", "strn", 0, "Name", "Test card"},    // exiftool StreamName
     {"mp2.avi", "strh", 0, "Type", "auds (Audio)"},  // ffprobe: mp2, 64000 b/s, mono
     {"mp2.avi", "strf", 0, "Format tag", "0050 (MPEG)"},
-    {"mp2.avi", "strf", 0, "Layer", "2"},
+    {"mp2.avi", "strf", 0, "Layer", "2 (Layer 2)"},
     {"mp2.avi", "strf", 0, "Bit rate", "64000"},
     {"raw.avi", "avih", 0, "Streams", "1"},
-    {"raw.avi", "strf", 0, "Compression", ""},  // codec_tag 0x0000: BI_RGB
+    {"raw.avi", "strf", 0, "Compression", "0 (BI_RGB, uncompressed)"},  // codec_tag 0x0000
     {"raw.avi", "strf", 0, "Bits per pixel", "24"},
 
     // WebP: webpinfo (and its -bitstream_info for ALPH; ANMF's "Blend" is the raw
@@ -206,7 +211,7 @@ const Expected kExpected[] = {
     {"gifanim.webp", "ANIM", 0, "Background colour (ARGB)", "FF00FCFF"},
     {"gifanim.webp", "ANIM", 0, "Loop count (0: endless)", "0"},
     {"gifanim.webp", "ANMF", 0, "Do not blend", "True"},
-    {"gifanim.webp", "ANMF", 1, "Y offset / 2", "4"},
+    {"gifanim.webp", "ANMF", 1, "Y offset", "8"},  // webpinfo: Offset_Y 8
     {"gifanim.webp", "ANMF", 1, "Height", "3"},
     {"gifanim.webp", "ANMF", 1, "Duration (ms)", "250"},
     {"gifanim.webp", "ANMF", 1, "Do not blend", "False"},
@@ -225,7 +230,7 @@ const Expected kExpected[] = {
     {"tiny.sf2", "phdr", 0, "Preset 2: Name", "EOP"},
     {"tiny.sf2", "inst", 0, "Instrument 1: Name", "SineInst"},
     {"tiny.sf2", "igen", 0, "Generator 1: Generator", "43 (keyRange)"},
-    {"tiny.sf2", "igen", 0, "Generator 1: Amount", "24612"},
+    {"tiny.sf2", "igen", 0, "Generator 1: Amount", "36-96"},  // sf2dump: keyRange 36-96
     {"tiny.sf2", "shdr", 0, "Sample 1: Name", "Sine"},
     {"tiny.sf2", "shdr", 0, "Sample 1: End", "256"},
     {"tiny.sf2", "shdr", 0, "Sample 1: Loop start", "32"},
@@ -233,7 +238,13 @@ const Expected kExpected[] = {
     {"tiny.sf2", "shdr", 0, "Sample 1: Sample rate", "32000"},
     {"tiny.sf2", "shdr", 0, "Sample 1: Original pitch", "69"},
     {"tiny.sf2", "shdr", 0, "Sample 1: Pitch correction (cents)", "-3"},
-    {"tiny.sf2", "shdr", 0, "Sample 1: Type", "1 (Mono)"},
+    // sf2dump's modulator: Concave, Note-On Velocity, max -> min, Unipolar.
+    {"tiny.sf2", "imod", 0, "Modulator 1: Source", "2 (Note-on velocity)"},
+    {"tiny.sf2", "imod", 0, "Modulator 1: Source curve", "1 (Concave)"},
+    {"tiny.sf2", "imod", 0, "Modulator 1: Source runs from max to min", "True"},
+    {"tiny.sf2", "imod", 0, "Modulator 1: Source is bipolar", "False"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Mono", "True"},
+    {"tiny.sf2", "shdr", 0, "Sample 1: Linked", "False"},
 
     // DLS: dlsdump (MIDIBank=130 = 1 * 128 + 2, MIDIProgram=35, KeyRange=36-84,
     // VelocityRange=1-127, Loops=1, the instrument's and collection's names, 22050Hz).
@@ -253,11 +264,7 @@ const Expected kExpected[] = {
     // "Standard MIDI data (format 1) using 2 tracks at 1/480").
     {"tiny.pal", "data", 0, "Entries", "4"},
     {"tiny.rmi", "data", 0, "Header chunk", "MThd"},
-    {"tiny.rmi", "data", 0, "Format, low byte", "1"},
-    {"tiny.rmi", "data", 0, "Tracks, low byte", "2"},
-    {"tiny.rmi", "data", 0, "Division, high byte", "1"},   // 480 = 1 * 256 + 224
-    {"tiny.rmi", "data", 0, "Division, low byte", "224"},  //
-    {"tiny.rmi", "INAM", 0, "Text", "One note"},           // also exiftool's Title
+    {"tiny.rmi", "INAM", 0, "Text", "One note"},  // also exiftool's Title
 
     // Animated cursors: exiftool -v3 (the hex of anih and rate) and file(1) (the name).
     {"horse3.ani", "anih", 0, "Frames", "4"},
@@ -266,6 +273,20 @@ const Expected kExpected[] = {
     {"horse3.ani", "anih", 0, "Frames are icons or cursors", "True"},
     {"horse3.ani", "rate", 0, "Step 2: Rate (1/60 s)", "9"},
     {"blink.ani", "INAM", 0, "Text", "Blink"},
+    // The frames' icon headers: the cursor's hotspot, as wx's ANI reader and the ICO
+    // layout give it (bytes 10..13 of each frame, shown by exiftool -v3).
+    {"horse3.ani", "icon", 0, "Type", "2 (Cursor)"},
+    {"horse3.ani", "icon", 0, "Image 1: Width (0: 256)", "32"},
+    {"horse3.ani", "icon", 0, "Image 1: Hotspot X (cursor) or planes (icon)", "16"},
+    {"horse3.ani", "icon", 0, "Image 1: Hotspot Y (cursor) or bits per pixel (icon)", "23"},
+    // The MIDI header, big-endian: file(1) says "format 1 using 2 tracks at 1/480".
+    {"tiny.rmi", "data", 0, "Format", "1 (Simultaneous tracks)"},
+    {"tiny.rmi", "data", 0, "Tracks", "2"},
+    {"tiny.rmi", "data", 0, "Division (ticks per quarter note, or SMPTE)", "480"},
+    // Stream rates: ffprobe's r_frame_rate (5/1) and the audio's time base (64/1225).
+    {"mjpeg_pcm.avi", "strh", 0, "Rate / scale (frames or samples per second)", "5"},
+    {"mp2.avi", "strh", 0, "Rate / scale (frames or samples per second)", "19.140625"},
+    {"mp2.avi", "strf", 0, "Mode", "8 (Single channel)"},
 };
 
 TEST(RealFiles, ShippedFieldsAgreeWithIndependentReaders) {

@@ -68,6 +68,64 @@ TEST(CheckDescription, ReportsHowEachLineIsRead) {
   }
 }
 
+// Lines the extended parse reads but that are likely not what their writer meant: each
+// makes the check fail and says how to mend the line.
+TEST(CheckDescription, WarnsOfExtendedLinesThatMislead) {
+  const std::string head = "L\n#extended\n";
+  const CheckCase cases[] = {
+      {"a TAB after the colon", head + "fmt \tF\nu32:\tRate\n",
+       "line 4: WARNING: a TAB after the colon makes this a chunk line with the id \"u32:\"",
+       false},
+      {"a field after a text to the end", head + "c   \tC\ntext: T\nu8: Late\n",
+       "line 5: WARNING: never read: a field before it runs to the chunk's end", false},
+      {"a field after a repeat without count", head + "c   \tC\nrepeat R\nu8: v\nend\nu8: Late\n",
+       "line 7: WARNING: never read", false},
+      {"a count that names no field", head + "c   \tC\nu8: n\nrepeat R\ncount N\nu8: v\nend\n",
+       "line 6: WARNING: count: no field \"N\" before this line", false},
+      {"a count expression that names no field",
+       head + "c   \tC\nu8: n\nrepeat R\ncount 2 * [m]\nu8: v\nend\n",
+       "WARNING: count: no field \"m\"", false},
+      {"a switch that names no field", head + "c   \tC\nu8: Tag\nswitch tag\ncase 1\nu8: v\nend\n",
+       "line 5: WARNING: switch: no field \"tag\" before this line", false},
+      {"a switch on a chunk not described",
+       head + "strf\tF\nswitch strh: Type\ncase vids\nu8: v\nend\n",
+       "WARNING: switch: the chunk \"strh\" has no description above in this file", false},
+      {"a switch on a field the other chunk lacks",
+       head + "strh\tH\nfourcc: Kind\nstrf\tF\nswitch strh: Type\ncase vids\nu8: v\nend\n",
+       "WARNING: switch: the chunk \"strh\" has no field \"Type\"", false},
+      {"a keyword indented with spaces", head + "c   \tC\nu8: n\nrepeat R\ncount n\nu8: v\n  end\n",
+       "line 8: WARNING: spaces before a keyword: indent with TABs (read as end of repeat)", false},
+      {"a case value out of range", head + "c   \tC\nu8: k\nswitch k\ncase 300\nu8: v\nend\n",
+       "WARNING: case 300: the value 300 does not fit the 8-bit unsigned field", false},
+      {"a negative case for a signed field fits",
+       head + "c   \tC\ns8: k\nswitch k\ncase -1\nu8: v\nend\n", "0 lines skipped\n", true},
+      {"an enumeration value out of range",
+       head + "enum E\n1: one\n0x1FF: big\nend\nc   \tC\nu8 E: k\n",
+       "WARNING: enumeration E: the value 511 does not fit the 8-bit unsigned field", false},
+      {"a text value longer than the field",
+       head + "enum T\nabcde: long\nend\nc   \tC\nfourcc T: k\n",
+       "the text \"abcde\" is longer than the field's 4 bytes", false},
+      {"duplicate enumeration values", head + "enum E\n1: one\n0x01: uno\nend\n",
+       "line 5: WARNING: the value \"0x01\" is named above already", false},
+      {"a repeat whose cases differ in size",
+       head + "c   \tC\nrepeat R\nu8: k\nswitch k\ncase 1\nu16: a\nelse\nu8: b\nend\nend\n",
+       "WARNING: end of repeat: the cases of a switch in a repeated group must take the same",
+       false},
+      {"names from the file are escaped",
+       head + "c   \tC\nu8: n\nswitch n\x1B[2J\ncase 1\nu8: v\nend\n",
+       "switch: no field \"n\\x1B[2J\"", false},
+      {"a clean extended file", head + "c   \tC\nu8: n\nrepeat R\ncount n\nu8: v\nend\nu8: after\n",
+       "0 lines skipped\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream out;
+    EXPECT_EQ(descriptions::CheckDescription(c.text, out), c.clean) << out.str();
+    EXPECT_NE(out.str().find(c.expected), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
+  }
+}
+
 }  // namespace
 
 namespace {

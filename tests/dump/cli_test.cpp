@@ -40,30 +40,34 @@ const std::string kDamagedText =
     "problem at offset 24: the chunk header at offset 24 is cut off by the end of the file\n";
 
 std::string OkNodes(int riffSize, int sizeField) {
-  return "{\"depth\":0,\"text\":\"RIFF(TEST)\",\"id\":\"RIFF\",\"listType\":\"TEST\",\"offset\":0,"
+  return "{\"depth\":0,\"parent\":null,\"text\":\"RIFF(TEST)\",\"id\":\"RIFF\",\"listType\":"
+         "\"TEST\",\"offset\":0,"
          "\"listOffset\":null,\"size\":" +
          std::to_string(riffSize) + ",\"subchunks\":1,\"sizeField\":" + std::to_string(sizeField) +
          ",\"dataOffset\":12,\"title\":\"Test form\",\"fields\":[]},"
-         "{\"depth\":1,\"text\":\"val \",\"id\":\"val \",\"listType\":null,\"offset\":12,"
+         "{\"depth\":1,\"parent\":0,\"text\":\"val \",\"id\":\"val "
+         "\",\"listType\":null,\"offset\":12,"
          "\"listOffset\":0,\"size\":4,\"subchunks\":null,\"sizeField\":4,\"dataOffset\":20,"
-         "\"title\":\"Value\",\"fields\":[{\"name\":\"Number\",\"value\":\"7\"}]}";
+         "\"title\":\"Value\",\"fields\":[{\"name\":\"Number\",\"type\":\"u32\",\"value\":7,"
+         "\"text\":\"7\"}]}";
 }
 std::string OkJson(const std::string& file) {
-  return "{\"file\":\"" + file + "\",\"status\":\"ok\",\"error\":null,\"size\":24,\"nodes\":[" +
-         OkNodes(12, 16) + "],\"problems\":[]}\n";
+  return "{\"schema\":2,\"file\":\"" + file +
+         "\",\"status\":\"ok\",\"error\":null,\"size\":24,\"nodes\":[" + OkNodes(12, 16) +
+         "],\"problems\":[]}\n";
 }
 const std::string kDamagedJson =
-    "{\"file\":\"damaged.riff\",\"status\":\"damaged\",\"error\":\"The chunk structure is "
-    "damaged\",\"size\":24,\"nodes\":[" +
+    "{\"schema\":2,\"file\":\"damaged.riff\",\"status\":\"damaged\",\"error\":\"The chunk "
+    "structure is damaged\",\"size\":24,\"nodes\":[" +
     OkNodes(96, 100) +
-    ",{\"depth\":0,\"text\":\"Error\",\"id\":null,\"listType\":null,\"offset\":0,"
+    ",{\"depth\":0,\"parent\":null,\"text\":\"Error\",\"id\":null,\"listType\":null,\"offset\":0,"
     "\"listOffset\":null,\"size\":96,\"subchunks\":0,\"sizeField\":100,\"dataOffset\":12,"
     "\"title\":\"Test form\",\"fields\":[]}],\"problems\":[{\"offset\":0,\"text\":\"the chunk "
     "\\\"RIFF\\\" at offset 0 runs past the end of the file: 100 bytes, 16 in the file\"},"
     "{\"offset\":24,\"text\":\"the chunk header at offset 24 is cut off by the end of the "
     "file\"}]}\n";
 std::string Refused(const std::string& file, const std::string& error) {
-  return "{\"file\":\"" + file + "\",\"status\":\"refused\",\"error\":\"" + error +
+  return "{\"schema\":2,\"file\":\"" + file + "\",\"status\":\"refused\",\"error\":\"" + error +
          "\",\"size\":null,\"nodes\":[],\"problems\":[]}\n";
 }
 const std::string kHint = "Try 'tavrel-dump --help' for more information.\n";
@@ -131,11 +135,12 @@ TEST_F(DumpCli, CommandLines) {
         "damaged.riff"},
        Input::kNone,
        "",
-       OkJson("ok.riff") + Refused("missing.riff", "Error opening file") +
+       OkJson("ok.riff") +
+           Refused("missing.riff", "Error opening file: No such file or directory") +
            Refused("short.riff", "File too short") +
            Refused("rifx.riff", "Big endian files are not supported") +
            Refused("list.riff", "Not a RIFF file") + kDamagedJson,
-       "tavrel-dump: missing.riff: Error opening file\n"
+       "tavrel-dump: missing.riff: Error opening file: No such file or directory\n"
        "tavrel-dump: short.riff: File too short\n"
        "tavrel-dump: rifx.riff: Big endian files are not supported\n"
        "tavrel-dump: list.riff: Not a RIFF file\n"
@@ -146,9 +151,15 @@ TEST_F(DumpCli, CommandLines) {
        Input::kNone,
        "",
        "==> ok.riff <==\n" + kOkText,
-       "tavrel-dump: missing.riff: Error opening file\n",
+       "tavrel-dump: missing.riff: Error opening file: No such file or directory\n",
        2},
-      {"a directory", {"."}, Input::kNone, "", "", "tavrel-dump: .: Error opening file\n", 2},
+      {"a directory",
+       {"."},
+       Input::kNone,
+       "",
+       "",
+       "tavrel-dump: .: Error opening file: Is a directory\n",
+       2},
       {"standard input from a file", {"-"}, Input::kFile, okBytes, kOkText, "", 0},
       {"standard input from a pipe", {"--json", "-"}, Input::kPipe, okBytes, OkJson("-"), "", 0},
       {"standard input with a file",
@@ -233,8 +244,9 @@ TEST_F(DumpCli, VersionIsTheProjects) {
 TEST_F(DumpCli, HelpGivesTheSchemaAndTheExitStatuses) {
   const std::string help = RunDump({"--help"}, In()).out;
   for (const char* key :
-       {"Usage: tavrel-dump [--json] [--] FILE...", "\"status\"", "listType", "sizeField",
-        "dataOffset", "listOffset", "subchunks", "Exit status", "Example"})
+       {"Usage: tavrel-dump [--json | --json-nodes] [--] FILE...", "--data OFFSET FILE",
+        "\"schema\":2", "\"parent\"", "\"group\"", "\"enum\"", "\\udcNN", "\"status\"", "listType",
+        "sizeField", "dataOffset", "listOffset", "subchunks", "Exit status", "Example"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
@@ -267,8 +279,9 @@ TEST_F(DumpCliLocale, TextFollowsTheLocaleAndJsonDoesNot) {
             std::string::npos)
       << text.out;
   const Result json = RunDump({"--json", "floats.riff"}, German());
-  EXPECT_NE(json.out.find("[{\"name\":\"Gain\",\"value\":\"1.5000000\"},{\"name\":\"Level\","
-                          "\"value\":\"0.250000000000000\"}]"),
+  EXPECT_NE(json.out.find("[{\"name\":\"Gain\",\"type\":\"f32\",\"value\":1.5,\"text\":"
+                          "\"1.5000000\"},{\"name\":\"Level\",\"type\":\"f64\",\"value\":0.25,"
+                          "\"text\":\"0.250000000000000\"}]"),
             std::string::npos)
       << json.out;
   // And without the locale, text has the point too.

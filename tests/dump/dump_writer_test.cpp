@@ -58,18 +58,20 @@ TEST(DumpWriter, JsonNodes) {
       {Chunk("text", Raw("say \"hi\"\n\\")), List("LIST", std::string_view("ab\0\0", 4), {})}, 30);
   EXPECT_EQ(
       Dump(file, true, kDescription),
-      "{\"depth\":0,\"text\":\"RIFF(WAVE)\",\"id\":\"RIFF\",\"listType\":\"WAVE\",\"offset\":0,"
-      "\"listOffset\":null,\"size\":26,\"subchunks\":2,\"sizeField\":30,\"dataOffset\":12,"
+      "{\"depth\":0,\"parent\":null,\"text\":\"RIFF(WAVE)\",\"id\":\"RIFF\",\"listType\":\"WAVE\","
+      "\"offset\":0,\"listOffset\":null,\"size\":26,\"subchunks\":2,\"sizeField\":30,"
+      "\"dataOffset\":12,"
       "\"title\":\"Wave \\\"form\\\"\",\"fields\":[]},"
-      "{\"depth\":1,\"text\":\"text\",\"id\":\"text\",\"listType\":null,\"offset\":12,"
+      "{\"depth\":1,\"parent\":0,\"text\":\"text\",\"id\":\"text\",\"listType\":null,\"offset\":12,"
       "\"listOffset\":0,\"size\":10,\"subchunks\":null,\"sizeField\":10,\"dataOffset\":20,"
-      "\"title\":\"Quoted\",\"fields\":[{\"name\":\"Value\","
-      "\"value\":\"say \\\"hi\\\"\\u000a\\\\\"}]},"
-      "{\"depth\":1,\"text\":\"LIST(ab\",\"id\":\"LIST\",\"listType\":\"ab\\u0000\\u0000\","
+      "\"title\":\"Quoted\",\"fields\":[{\"name\":\"Value\",\"type\":\"text\","
+      "\"value\":\"say \\\"hi\\\"\\u000a\\\\\",\"text\":\"say \\\"hi\\\"\\u000a\\\\\"}]},"
+      "{\"depth\":1,\"parent\":0,\"text\":\"LIST(ab\",\"id\":\"LIST\",\"listType\":"
+      "\"ab\\u0000\\u0000\","
       "\"offset\":30,\"listOffset\":18,\"size\":0,\"subchunks\":0,\"sizeField\":4,"
       "\"dataOffset\":42,\"title\":\"unknown\",\"fields\":[]},"
       // The "Error" node shows the chunk at offset 0, as the window does.
-      "{\"depth\":0,\"text\":\"Error\",\"id\":null,\"listType\":null,\"offset\":0,"
+      "{\"depth\":0,\"parent\":null,\"text\":\"Error\",\"id\":null,\"listType\":null,\"offset\":0,"
       "\"listOffset\":null,\"size\":26,\"subchunks\":0,\"sizeField\":30,\"dataOffset\":12,"
       "\"title\":\"Wave \\\"form\\\"\",\"fields\":[]}");
 }
@@ -99,8 +101,8 @@ TEST(DumpWriter, DecimalSeparatorFollowsTheLocaleInTextOnly) {
   EXPECT_NE(text.find("Gain = 1,5000000\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Level = 0,250000000000000\n"), std::string::npos) << text;
   const std::string json = Dump(file, true, kDescription, ",");
-  EXPECT_NE(json.find("\"value\":\"1.5000000\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"value\":\"0.250000000000000\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"value\":1.5,\"text\":\"1.5000000\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"value\":0.25,\"text\":\"0.250000000000000\""), std::string::npos) << json;
 }
 
 TEST(DumpWriter, DeepNodesCarryTheirDepth) {
@@ -132,8 +134,9 @@ TEST(DumpWriter, DepthComesBackAfterASubtree) {
 
 TEST(DumpWriter, MinimalFileInJson) {
   EXPECT_EQ(Dump(List("RIFF", "WAVE", {}), true),
-            "{\"depth\":0,\"text\":\"RIFF(WAVE)\",\"id\":\"RIFF\",\"listType\":\"WAVE\","
-            "\"offset\":0,\"listOffset\":null,\"size\":0,\"subchunks\":0,\"sizeField\":4,"
+            "{\"depth\":0,\"parent\":null,\"text\":\"RIFF(WAVE)\",\"id\":\"RIFF\","
+            "\"listType\":\"WAVE\",\"offset\":0,\"listOffset\":null,\"size\":0,\"subchunks\":0,"
+            "\"sizeField\":4,"
             "\"dataOffset\":12,\"title\":\"unknown\",\"fields\":[]}");
 }
 
@@ -157,11 +160,92 @@ TEST(Escape, Table) {
        "\"\xC2\xA0\xC2\xBF\xC3\xA9\""},
       {"euro kept", "\xE2\x82\xAC", "\xE2\x82\xAC", "\"\xE2\x82\xAC\""},
       {"lead byte at the end", "a\xC2", "a\xC2", "\"a\xC2\""},
+      {"right-to-left override",
+       "a\xE2\x80\xAE"
+       "gpj.exe",
+       "a\\u202Egpj.exe", "\"a\\u202egpj.exe\""},
+      {"every bidi control",
+       "\xD8\x9C\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD"
+       "\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9",
+       "\\u061C\\u200E\\u200F\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069",
+       "\"\\u061c\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d\\u2066\\u2067\\u2068\\u2069\""},
+      {"line and paragraph separators",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       "a\\u2028b\\u2029", "\"a\\u2028b\\u2029\""},
+      {"neighbours kept: U+200D, U+2027, U+202F, U+2065, U+206A, U+061B, U+2030",
+       "\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B\xE2\x80\xB0",
+       "\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B\xE2\x80\xB0",
+       "\"\xE2\x80\x8D\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B\xE2\x80\xB0\""},
+      {"cut-off sequences kept", "\xE2\x80", "\xE2\x80", "\"\xE2\x80\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(dump::TerminalSafe(c.text), c.terminal);
     EXPECT_EQ(dump::JsonString(c.text), c.json);
+  }
+}
+
+struct NameCase {
+  const char* name;
+  std::string bytes;  // as given on the command line
+  std::string terminal, json;
+};
+
+// Every name comes out as a text no other name gives, from which its bytes come back.
+TEST(Escape, FileNames) {
+  const NameCase cases[] = {
+      {"UTF-8 as given", "caf\xC3\xA9.wav", "caf\xC3\xA9.wav", "\"caf\xC3\xA9.wav\""},
+      {"Latin-1 byte", "caf\xE9.wav", "caf\\xE9.wav", "\"caf\\udce9.wav\""},
+      {"a name that spells the escape", "caf\\xE9.wav", "caf\\\\xE9.wav", "\"caf\\\\xE9.wav\""},
+      {"backslash", "a\\b", "a\\\\b", "\"a\\\\b\""},
+      {"control",
+       "a\x1B"
+       "b",
+       "a\\x1Bb", "\"a\\u001bb\""},
+      {"C1 byte alone", "a\x9D", "a\\x9D", "\"a\\udc9d\""},
+      {"C1 character", "a\xC2\x9D", "a\\u009D", "\"a\\u009d\""},
+      {"bidi override",
+       "\xE2\x80\xAE"
+       "vaw",
+       "\\u202Evaw", "\"\\u202evaw\""},
+      {"overlong NUL", "\xC0\x80", "\\xC0\\x80", "\"\\udcc0\\udc80\""},
+      {"surrogate in UTF-8", "\xED\xA0\x80", "\\xED\\xA0\\x80", "\"\\udced\\udca0\\udc80\""},
+      {"cut-off sequence at the end", "a\xE2\x82", "a\\xE2\\x82", "\"a\\udce2\\udc82\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dump::TerminalName(c.bytes), c.terminal);
+    EXPECT_EQ(dump::JsonName(c.bytes), c.json);
+  }
+}
+
+// What --check-description prints of a description: any bytes, UTF-8 kept whole.
+TEST(Escape, DescriptionBytes) {
+  const struct {
+    const char* name;
+    std::string bytes, terminal;
+  } cases[] = {
+      {"UTF-8 kept whole", "\xE2\x82\xAC \xC3\xA9", "\xE2\x82\xAC \xC3\xA9"},
+      {"escape sequence", "\x1B]0;x\x07", "\\x1B]0;x\\x07"},
+      {"C1 byte alone",
+       "\x9B"
+       "2J",
+       "\\x9B2J"},
+      {"C1 character",
+       "\xC2\x9B"
+       "2J",
+       "\\u009B2J"},
+      {"bidi",
+       "\xE2\x81\xA6"
+       "x",
+       "\\u2066x"},
+      {"Latin-1 byte", "caf\xE9", "caf\\xE9"},
+      {"backslashes as they are", "a\\x41", "a\\x41"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dump::TerminalBytes(c.bytes), c.terminal);
   }
 }
 
@@ -176,6 +260,37 @@ TEST(DumpWriter, C1BytesOfAChunkIdAreEscaped) {
   EXPECT_EQ(text.find("\xC2\x9D"), std::string::npos);
   const std::string json = Dump(file, true);
   EXPECT_NE(json.find("\"text\":\"a\\u009d0;\",\"id\":\"a\\u009d0;\""), std::string::npos) << json;
+}
+
+// DEL is ASCII but no printable character: an id or list type holding it leaves the
+// plain road and is escaped like any other control.
+TEST(DumpWriter, DelInAnIdIsEscaped) {
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* text;
+    const char* json;
+  } cases[] = {
+      {"id",
+       List("RIFF", "WAVE",
+            {Chunk("a\x7F"
+                   "b ",
+                   {})}),
+       "\n  a\\x7Fb   File Offset: 12",
+       "\"text\":\"a\\u007fb \",\"id\":\"a\\u007fb \",\"listType\":null"},
+      {"list type", List("RIFF", "WAVE", {List("LIST", "ab\x7F ", {})}),
+       "\n  LIST(ab\\x7F )  File Offset: 12",
+       "\"text\":\"LIST(ab\\u007f )\",\"id\":\"LIST\",\"listType\":\"ab\\u007f \""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Dump(c.file, false);
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x7F'), std::string::npos) << text;
+    const std::string json = Dump(c.file, true);
+    EXPECT_NE(json.find(c.json), std::string::npos) << json;
+    EXPECT_EQ(json.find('\x7F'), std::string::npos) << json;
+  }
 }
 
 TEST(DumpWriter, IdsThatNeedEscapingInJson) {

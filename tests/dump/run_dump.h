@@ -36,6 +36,9 @@ struct RunOptions {
   Input input = Input::kNone;
   std::string inputBytes;
   std::map<std::string, std::string> env;  // added to or replacing the environment
+  // A program that runs tavrel-dump: its path and arguments, then the dump's path and
+  // arguments follow ("sh", "-c", "...; exec \"$0\" \"$@\"").
+  std::vector<std::string> wrapper;
 };
 
 inline Result RunDump(const std::vector<std::string>& args, const RunOptions& o) {
@@ -69,7 +72,10 @@ inline Result RunDump(const std::vector<std::string>& args, const RunOptions& o)
   for (const auto& [k, v] : o.env) env[k] = v;
   std::vector<std::string> envText;
   for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
-  std::vector<char*> envp, argv{const_cast<char*>(TAVREL_DUMP_PATH)};
+  std::vector<char*> envp, argv;
+  std::vector<std::string> wrapperCopy = o.wrapper;
+  for (auto& w : wrapperCopy) argv.push_back(w.data());
+  argv.push_back(const_cast<char*>(TAVREL_DUMP_PATH));
   for (auto& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::vector<std::string> argsCopy = args;
@@ -77,7 +83,7 @@ inline Result RunDump(const std::vector<std::string>& args, const RunOptions& o)
   argv.push_back(nullptr);
 
   pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, TAVREL_DUMP_PATH, &actions, nullptr, argv.data(), envp.data()), 0);
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   if (o.input == Input::kPipe) {
     close(pipeFds[0]);

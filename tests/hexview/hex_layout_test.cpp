@@ -112,6 +112,30 @@ TEST(Layout, KeepsTheFirstByteWhenBytesPerLineChange) {
   EXPECT_EQ(six.firstLine, 26u);
 }
 
+// Scrolled to the end of 1000 bytes at 8 bytes and 23 lines (last first line: 102), a
+// layout that shows more of the chunk brings the first line back to its new last.
+TEST(Layout, FirstLineClampedToTheNewLastLine) {
+  const struct {
+    const char* name;
+    ViewGeometry view;
+    uint64_t maxLine;
+  } cases[] = {
+      {"taller", View(277, 372, 6, 11), 92},
+      {"wider", View(469, 262, 6, 11), 40},
+      {"all fits", View(469, 1000, 6, 11), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DumpLayout layout;
+    ASSERT_TRUE(hexview::Relayout(View(277, 262, 6, 11), 1000, layout));
+    layout.firstLine = layout.maxLine;
+    ASSERT_EQ(layout.firstLine, 102u);
+    ASSERT_TRUE(hexview::Relayout(c.view, 1000, layout));
+    EXPECT_EQ(layout.maxLine, c.maxLine);
+    EXPECT_EQ(layout.firstLine, c.maxLine);
+  }
+}
+
 TEST(Layout, UnchangedColsAndRowsLeaveTheBarAlone) {
   DumpLayout layout;
   ASSERT_TRUE(hexview::Relayout(View(277, 262, 6, 11), 1000, layout));

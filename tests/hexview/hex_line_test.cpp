@@ -55,6 +55,30 @@ TEST(DumpLines, WhichLinesAViewShows) {
   EXPECT_TRUE(Lines(100, 16, 3, 7, 100).empty());  // past the end of the chunk
 }
 
+// A view filled with whole lines adds no partial line below them, however many bytes are left.
+TEST(DumpLines, AFullViewEndsAtItsLastRow) {
+  const struct {
+    const char* name;
+    uint32_t size;
+    int32_t rows;
+    uint64_t first;
+    size_t lines;
+    const char* last;
+  } cases[] = {
+      {"full, bytes left", 100, 3, 0, 3, "00000020"},
+      {"full, scrolled, a partial line below", 100, 2, 3, 2, "00000040"},
+      {"full, less than a line below", 100, 3, 3, 3, "00000050"},
+      {"room for the partial line", 100, 3, 4, 3, "00000060"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lines = Lines(c.size, 16, c.rows, c.first, c.size);
+    ASSERT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines.back().substr(0, 8), c.last);
+    EXPECT_EQ(lines.back().size(), 74u);
+  }
+}
+
 TEST(DumpLines, BytesPastTheFileAreBlank) {
   const auto lines = Lines(8, 8, 4, 0, 3);
   ASSERT_EQ(lines.size(), 1u);

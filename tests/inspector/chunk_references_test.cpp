@@ -59,6 +59,40 @@ TEST(ChunkReferences, ManySwitchesDecodeTheChunkReferredToOnce) {
   EXPECT_LE(source.counted, uint64_t(kFields) + 64);
 }
 
+// "hdr " is described by a plain file whose loop stops after "Mode", at the chunk's size:
+// "Late" is never read, so a switch on it finds no value, though bytes lie where it would be.
+TEST(ChunkReferences, PlainFieldsPastTheLoopsStopAreNotChosenBy) {
+  descriptions::DescriptionTables t;
+  AddDescription(t, "Plain\nhdr \tHeader\nu8\tKind\nu8\tMode\nu8\tLate\n");
+  AddDescription(t,
+                 "Chooser\n#extended\n"
+                 "selk\tBy kind\nswitch hdr : Kind\ncase 7\nu8: seven\nelse\nu8: other\nend\n"
+                 "selm\tBy mode\nswitch hdr : Mode\ncase 9\nu8: nine\nelse\nu8: other\nend\n"
+                 "sell\tBy late\nswitch hdr : Late\ncase 115\nu8: late\nelse\nu8: other\nend\n");
+  // The byte after "hdr "'s data is the "s" (115) of the next id.
+  const Bytes file = List("RIFF", "TEST",
+                          {Chunk("hdr ", Bytes{7, 9}), Chunk("selk", Bytes{1}),
+                           Chunk("selm", Bytes{1}), Chunk("sell", Bytes{1})});
+  riff::MemorySource source(file);
+  riff::ChunkTree tree;
+  riff::ParseChunks(source, 0, int64_t(file.size()), tree);
+  const struct {
+    const char* name;
+    int32_t node;
+    const char* row;
+  } cases[] = {
+      {"first field", 2, "seven"},
+      {"field that stops the loop", 3, "nine"},
+      {"field past the stop", 4, "other"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto report = inspector::ReportNode(source, tree, c.node, t, false, ".");
+    ASSERT_EQ(report.fields.size(), 1u);
+    EXPECT_EQ(report.fields.front().name, c.row);
+  }
+}
+
 TEST(SiblingIndex, FindsWhatLookingBackFinds) {
   // Children of ids a, b, c in a pattern, with runs longer than the look-back between
   // some of them.

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace testing_support;
+using namespace std::literals;
 
 TEST(HeaderCheck, Outcomes) {
   const struct {
@@ -15,7 +16,7 @@ TEST(HeaderCheck, Outcomes) {
     riff::HeaderKind kind;
   } cases[] = {
       {"empty", {}, riff::HeaderKind::kTooShort},
-      {"seven bytes", Raw("RIFF\4\0\0"), riff::HeaderKind::kTooShort},
+      {"seven bytes", Raw("RIFF\4\0\0"sv), riff::HeaderKind::kTooShort},
       {"riff", Cat({Raw("RIFF"), Le32(4)}), riff::HeaderKind::kRiff},
       {"rifx", Cat({Raw("RIFX"), Le32(4)}), riff::HeaderKind::kBigEndian},
       {"lower-case riff", Cat({Raw("riff"), Le32(4)}), riff::HeaderKind::kNotRiff},

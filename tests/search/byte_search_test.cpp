@@ -39,6 +39,7 @@ TEST(FindBytes, EveryStartOnceAcrossBlocksAndAroundTheEnd) {
   file[38] = 'A', file[39] = 'B';
   const auto F = search::Direction::kForward;
   const auto B = search::Direction::kBackward;
+  const std::string longer(41, 'A');  // outlives the table that points into it
   const struct {
     const char* name;
     const char* pattern;
@@ -57,7 +58,7 @@ TEST(FindBytes, EveryStartOnceAcrossBlocksAndAroundTheEnd) {
       {"backward wraps to the end", "ABC", 5, B, 30},
       {"backward: the last start that fits", "AB", 39, B, 38},
       {"absent", "ABD", 0, F, std::nullopt},
-      {"longer than the file", std::string(41, 'A').c_str(), 0, F, std::nullopt},
+      {"longer than the file", longer.c_str(), 0, F, std::nullopt},
   };
   for (const size_t block : {size_t(8), size_t(1), size_t(3), search::kSearchBlock}) {
     for (const auto& c : cases) {

@@ -49,13 +49,15 @@ TEST(StoredSettings, WindowRules) {
     SizeMode mode;
     int32_t left, top, width, height;
   } cases[] = {
-      {"first run", {}, {}, SizeMode::kNormal, 0, 0, 100, 100},
+      {"first run", {}, {}, SizeMode::kFirstStart, 0, 0, 0, 0},
+      {"a stored size of 0", settings::PackHalves(0, 0), {}, SizeMode::kNormal, 0, 0, 100, 100},
       {"small sizes raised", settings::PackHalves(50, 80), {}, SizeMode::kNormal, 0, 0, 100, 100},
       {"normal", settings::PackHalves(640, 480), settings::PackHalves(30, 40), SizeMode::kNormal,
        30, 40, 640, 480},
       {"maximised", settings::PackWinSize(808, 608, true), settings::PackWinPos(-4, -4),
        SizeMode::kMaximized, -4, -4, 808, 608},
-      {"high -10 low 20", {}, settings::PackHalves(20, -10), SizeMode::kNormal, 20, -10, 100, 100},
+      {"high -10 low 20", settings::PackHalves(0, 0), settings::PackHalves(20, -10),
+       SizeMode::kNormal, 20, -10, 100, 100},
       {"halves of different sign",
        settings::PackHalves(-640, 480),
        {},

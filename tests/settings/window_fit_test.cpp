@@ -84,4 +84,34 @@ TEST(WindowFit, CenterRectOnAPrimaryAwayFromTheOrigin) {
   EXPECT_FALSE(f.TitleBarVisible());
 }
 
+// A primary screen of 1024 x 768 with a task bar of 40 along its bottom, and a second
+// screen to its right with one of 30 along its top: the title bar must lie in a work area,
+// while centring uses the primary's whole rectangle.
+TEST(WindowFit, WorkAreasForTheTitleBarWholeScreenForCentring) {
+  const placement::ScreenRects primary{{0, 0, 1024, 768}, {0, 0, 1024, 728}};
+  const std::vector<placement::ScreenRects> screens{primary,
+                                                    {{1024, 0, 2048, 768}, {1024, 30, 2048, 768}}};
+  const struct {
+    const char* name;
+    Rect window;
+    bool visible;
+    Rect centred;
+  } cases[] = {
+      {"inside", {100, 100, 500, 400}, true, {312, 234, 712, 534}},
+      {"title bar over the task bar", {100, 740, 500, 900}, false, {312, 304, 712, 464}},
+      {"taller than the work area", {0, 0, 1024, 750}, false, {0, 9, 1024, 759}},
+      {"title bar under the top task bar", {1100, 10, 1400, 300}, false, {362, 239, 662, 529}},
+      {"title bar below the top task bar", {1100, 40, 1400, 300}, true, {362, 254, 662, 514}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WindowFit f = placement::WithScreens(Fit(c.window), primary, screens);
+    EXPECT_EQ(f.TitleBarVisible(), c.visible);
+    EXPECT_EQ(f.CenterRect(), c.centred);
+  }
+  const WindowFit none = placement::WithScreens(Fit({100, 100, 500, 400}), std::nullopt, {});
+  EXPECT_EQ(none.primary, Rect{});
+  EXPECT_FALSE(none.TitleBarVisible());
+}
+
 }  // namespace

@@ -1,0 +1,18 @@
+#include "app/open_refusal.h"
+
+#include <cstring>
+
+#include "riff/header_check.h"
+
+std::string_view RefusalText(inspector::OpenOutcome outcome) {
+  // A file under eight bytes would otherwise look as if it had opened with nothing in it.
+  if (outcome == inspector::OpenOutcome::kTooShort) return riff::kTooShortForRiff;
+  return inspector::OutcomeText(outcome);
+}
+
+QString RefusalDetails(const QString& shownPath, inspector::OpenOutcome outcome, int openError) {
+  if (outcome != inspector::OpenOutcome::kCannotOpen) return shownPath;
+  const QString reason = openError != 0 ? QString::fromLocal8Bit(std::strerror(openError))
+                                        : QStringLiteral("Not a regular file");
+  return shownPath + "\n" + reason;
+}

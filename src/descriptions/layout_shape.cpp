@@ -1,0 +1,56 @@
+#include "descriptions/layout_shape.h"
+
+namespace descriptions {
+
+bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why) {
+  shape = {};
+  const auto fail = [why](const char* text) {
+    if (why) *why = text;
+    return false;
+  };
+  for (const LayoutNode& node : body) {
+    switch (node.kind) {
+      case LayoutNode::Kind::kField:
+        if (node.field.bytes == 0 || node.field.kind == FieldKind::kPrefixedText)
+          return fail("a repeated group cannot hold a field whose size is not fixed");
+        shape.bytes += node.field.bytes;
+        ++shape.rows;
+        break;
+      case LayoutNode::Kind::kSkip:
+        shape.bytes += node.skip;
+        break;
+      case LayoutNode::Kind::kBits:
+        shape.bytes += node.bitsWidth / 8u;
+        for (const FieldSpec& spec : node.bitFields) shape.rows += spec.hidden ? 0 : 1;
+        break;
+      case LayoutNode::Kind::kDerived:
+        ++shape.rows;
+        break;
+      case LayoutNode::Kind::kRepeat:
+        return fail("a repeated group cannot hold another repeat");
+      case LayoutNode::Kind::kSwitch: {
+        bool first = true;
+        EntryShape common;
+        bool hasElse = false;
+        for (const SwitchCase& c : node.cases) {
+          EntryShape one;
+          if (!ShapeOf(c.body, one, why)) return false;
+          hasElse = hasElse || c.values.empty();
+          if (!first && (one.bytes != common.bytes || one.rows != common.rows))
+            return fail(
+                "the cases of a switch in a repeated group must take the same bytes and rows");
+          common = one;
+          first = false;
+        }
+        if (!first && !hasElse && (common.bytes || common.rows))
+          return fail("a switch in a repeated group needs an else of the same bytes and rows");
+        shape.bytes += common.bytes;
+        shape.rows += common.rows;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace descriptions

@@ -1,0 +1,201 @@
+// The richer lines of extended descriptions as they show real layouts: byte order, raw
+// bytes, counted and fixed groups with fields after them, switches inside groups,
+// scaled and derived values, texts of other encodings, dates, and enumerations on
+// GUIDs and FOURCCs.
+#include <gtest/gtest.h>
+
+#include "descriptions/ext_expr.h"
+#include "inspector/field_rows.h"
+#include "inspector/node_report.h"
+#include "riff/walk.h"
+#include "support/description_text.h"
+#include "support/riff_builder.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace std::literals;
+
+std::string RowsText(inspector::FieldRows& rows) {
+  std::string out;
+  for (uint64_t i = 0; i < rows.size(); ++i) {
+    const auto item = rows.Row(i);
+    out += item.name + (item.value ? "=" + *item.value : "") + ";";
+  }
+  return out;
+}
+
+std::string Decode(const std::string& lines, const Bytes& data) {
+  const auto t = Described("n\n#extended\n" + lines);
+  riff::MemorySource source(Chunk("test", data));
+  const descriptions::ChunkDef* def = t.FindChunkDef(0x74736574u);  // "test"
+  if (!def) return "(no description)";
+  auto rows = inspector::MakeFieldRows(source, 8, t, *def, uint32_t(data.size()), ",");
+  return RowsText(*rows);
+}
+
+struct Case {
+  const char* name;
+  std::string lines;  // after the directive; the chunk is "test"
+  Bytes data;
+  std::string rows;
+};
+
+TEST(ExtendedSyntax, Rows) {
+  const Bytes guidPcm = {0x01, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  const Case cases[] = {
+      {"big-endian types", "test\tT\nu16be: a\nu32be: b\ns16be: c\nx24be: d\nu16: e\n",
+       Cat({{0x00, 0x06}, {0, 0, 1, 0}, {0xFF, 0xFE}, {1, 2, 3}, {1, 2}}),
+       "a=6;b=256;c=-2;d=010203;e=513;"},
+      {"a block in big-endian order",
+       "test\tT\norder big\nu16: a\nu16le: b\nbits 16\nu4: lo\nu12: hi\nend\nend\nu16: c\n",
+       Cat({{0, 1}, {0, 1}, {0x12, 0x34}, {0, 1}}), "a=1;b=256;lo=4;hi=291;c=256;"},
+      {"big-endian float", "test\tT\nf32be: f\n", {0x3F, 0xC0, 0, 0}, "f=1,5000000;"},
+      {"raw bytes in file order",
+       "test\tT\nbytes 4: umid\nu8: after\n",
+       {0x06, 0x0A, 0x2B, 0xFF, 7},
+       "umid=06 0A 2B FF;after=7;"},
+      {"a fixed count with fields after the group",
+       "test\tT\nrepeat Timer\ncount 2\nfourcc: Usage\nu8: Value\nend\nu8: After\n",
+       Cat({Raw("SEGs"), {1}, Raw("EOD1"), {2}, {9}}),
+       "Timer 1: Usage=SEGs;Timer 1: Value=1;Timer 2: Usage=EOD1;Timer 2: Value=2;After=9;"},
+      {"fields after a counted group",
+       "test\tT\nu8: n\nrepeat R\ncount n\nu8: v\nend\nu16: tail\n",
+       {1, 5, 3, 0},
+       "n=1;R 1: v=5;tail=3;"},
+      {"a count computed from fields",
+       "test\tT\nu8: Bits\nrepeat Colour\ncount 1 << [Bits]\nu8: v\nend\nu8: after\n",
+       {1, 10, 11, 12},
+       "Bits=1;Colour 1: v=10;Colour 2: v=11;after=12;"},
+      {"a count with arithmetic",
+       "test\tT\nu8: a\nu8: b\nrepeat R\ncount ([a] + [b]) * 2 - 3\nu8: v\nend\n",
+       {1, 1, 7, 8, 9},
+       "a=1;b=1;R 1: v=7;"},
+      {"a switch inside a repeated group",
+       "test\tT\nrepeat Gen\nu16: Op\nswitch Op\ncase 43\nrange8: Amount\nelse\ns16: "
+       "Amount\nend\nend\n",
+       Cat({Le16(43), {0, 60}, Le16(8), Le16(0xFFFF)}),
+       "Gen 1: Op=43;Gen 1: Amount=0-60;Gen 2: Op=8;Gen 2: Amount=-1;"},
+      {"scaled values and units",
+       "test\tT\nu24*2: X\ns16/100 \"LU\": Loudness\nu16/3: Third\nf32*2: F\n",
+       Cat({{5, 0, 0}, Le16(uint16_t(-2305)), Le16(1), {0, 0, 0xC0, 0x3F}}),
+       "X=10;Loudness=-23,05 LU;Third=0,333333;F=3;"},
+      {"derived values", "test\tT\nu32: Scale\nu32: Rate\n= [Rate] / [Scale]: Frames per second\n",
+       Cat({Le32(1001), Le32(30000)}), "Scale=1001;Rate=30000;Frames per second=29,97003;"},
+      {"a dotted version", "test\tT\nu16: Minor\nu16: Major\n= [Major] \".\" [Minor]: Version\n",
+       Cat({Le16(2), Le16(1)}), "Minor=2;Major=1;Version=1.2;"},
+      {"a derived value of a field never read",
+       "test\tT\n= [None] + 1: X\nu8: a\n",
+       {3},
+       "X=(no value);a=3;"},
+      {"enumerations on GUIDs and numbers of FOURCCs",
+       "enum Sub\n00000001-0000-0010-8000-00AA00389B71: PCM\nend\nenum Comp\n0: BI_RGB\nMJPG: "
+       "Motion JPEG\nend\n"
+       "test\tT\nguid Sub: g\nfourcc Comp: c\nfourcc Comp: d\nfourcc: e\n",
+       Cat({guidPcm, Le32(0), Raw("MJPG"), Le32(1)}),
+       "g=00000001-0000-0010-8000-00AA00389B71 (PCM);c=0 (BI_RGB);d=MJPG (Motion JPEG);e=1;"},
+      {"UTF-16 texts", "test\tT\nutf16 6: a\nutf16: b\n",
+       Cat({{'h', 0, 'i', 0, 0, 0}, {0x3D, 0xD8, 0x00, 0xDE, 'x', 0}}),
+       "a=hi;b=\xF0\x9F\x98\x80x;"},
+      {"length-prefixed texts", "test\tT\ntext u8: a\ntext u16: b\nu8: after\n",
+       Cat({{2, 'h', 'i'}, Le16(3), Raw("abc"), {9}}), "a=hi;b=abc;after=9;"},
+      {"a length past the chunk's end",
+       "test\tT\ntext u8: a\nu8: never\n",
+       {9, 'h', 'i'},
+       "a=hi (incomplete);"},
+      {"dates", "test\tT\nfiletime: Created\nunixtime: Modified\nfiletime: Unset\n",
+       Cat({Le32(0x256D4000u), Le32(0x01BF53EBu), Le32(86400 + 3661), Bytes(8, 0)}),
+       "Created=2000-01-01 00:00:00 UTC;Modified=1970-01-02 01:01:01 UTC;Unset=0;"},
+      {"a wildcard matches digits, not letters",
+       "te##\tDigits\nu8: a\ntest\tExact\nu8: b\n",
+       {1},
+       "b=1;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Decode(c.lines, c.data), c.rows);
+  }
+}
+
+TEST(ExtendedSyntax, WildcardsMatchDigitsOnly) {
+  const auto t = Described("n\n#extended\nix##\tIndex\nu8: a\n##wb\tAudio\nu8: b\n");
+  const auto id = [](const char* s) {
+    return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
+           uint32_t(uint8_t(s[3])) << 24;
+  };
+  EXPECT_EQ(t.FindChunkDef(id("ix04")), &t.chunkDefs[0]);
+  EXPECT_EQ(t.FindChunkDef(id("ix17")), &t.chunkDefs[0]);
+  EXPECT_EQ(t.FindChunkDef(id("ixab")), nullptr);
+  EXPECT_EQ(t.FindChunkDef(id("01wb")), &t.chunkDefs[1]);
+  EXPECT_EQ(t.FindChunkDef(id("0xwb")), nullptr);
+  // In a plain file '#' is a character like any other.
+  const auto plain = Described("n\nix##\tIndex\nu8\ta\n");
+  EXPECT_EQ(plain.FindChunkDef(id("ix04")), nullptr);
+  EXPECT_EQ(plain.FindChunkDef(id("ix##")), &plain.chunkDefs[0]);
+}
+
+TEST(ExtendedSyntax, ScopedChunkLinesApplyOnlyInTheirList) {
+  const auto t = Described(
+      "n\n#extended\ndata\tMIDI header\nin RMID\nfourcc: Header\ndata\tAnywhere\nu8: x\n");
+  const uint32_t data = 0x61746164u, rmid = 0x64696D72u, wave = 0x65766177u;
+  EXPECT_EQ(t.FindChunkDef(data, rmid), &t.chunkDefs[0]);
+  EXPECT_EQ(t.FindChunkDef(data, wave), &t.chunkDefs[1]);
+  EXPECT_EQ(t.FindChunkDef(data, std::nullopt), &t.chunkDefs[1]);
+}
+
+TEST(ExtendedSyntax, ALayoutWithoutRowsShowsTheDump) {
+  // JUNK described with no fields, and a switch without a case for the value read.
+  descriptions::DescriptionTables t = Described(
+      "n\n#extended\nJUNK\tPadding\nkind\tKind\nu8: k\nswitch k\ncase 1\nu8: one\nend\n"
+      "cont\tSwitch only\nswitch kind: k\ncase 1\nu8: v\nend\n");
+  AddDescription(t, "p\nplai\tPlain\n", 0x70707070);
+  const Bytes file =
+      List("RIFF", "TEST",
+           {Chunk("JUNK", {1, 2}), Chunk("kind", {2}), Chunk("cont", {5}), Chunk("plai", {})});
+  riff::MemorySource source(file);
+  riff::ChunkTree tree;
+  riff::ParseChunks(source, 0, int64_t(file.size()), tree);
+  const std::pair<int32_t, inspector::ViewKind> expected[] = {
+      {1, inspector::ViewKind::kHexDump},    // JUNK: no fields
+      {2, inspector::ViewKind::kFieldList},  // kind: k shown
+      {3, inspector::ViewKind::kHexDump},    // cont: no case for k = 2
+      {4, inspector::ViewKind::kFieldList},  // a plain description with no fields keeps its list
+  };
+  for (const auto& [node, view] : expected) {
+    SCOPED_TRACE(node);
+    const inspector::NodeReport r = inspector::ReportNodeRows(source, tree, node, t, false, ".");
+    EXPECT_EQ(r.summary.view, view);
+    EXPECT_EQ(r.rows != nullptr, view == inspector::ViewKind::kFieldList);
+  }
+}
+
+TEST(ExtendedSyntax, EnumerationsOfManyValuesAgreeWithTheirEntries) {
+  std::string lines = "enum Big\n";
+  for (int i = 0; i < 5000; ++i) lines += std::to_string(i * 3) + ": v" + std::to_string(i) + "\n";
+  lines +=
+      "7: first\n7: second\n\"ab\": text\nend\ntest\tT\nu16 Big: a\nu16 Big: b\nu16 Big: c\nu16 "
+      "Big: d\n";
+  EXPECT_EQ(Decode(lines, Cat({Le16(2997), Le16(2998), Le16(7), Raw("ab")})),
+            "a=2997 (v999);b=2998;c=7 (first);d=25185 (text);");
+}
+
+TEST(ExtendedSyntax, ExpressionsRefuseWhatTheyCannotRead) {
+  const char* bad[] = {"", "1 +", "(1", "1)", "[a", "[]", "1 2", "\"x\" + 1", "a % 2"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    descriptions::Expr e;
+    std::string why;
+    EXPECT_FALSE(descriptions::ParseExpr(text, e, why));
+    EXPECT_FALSE(why.empty());
+  }
+  descriptions::Expr e;
+  std::string why;
+  ASSERT_TRUE(descriptions::ParseExpr("2 + 3 * 4 - 8 / 2", e, why)) << why;
+  EXPECT_EQ(descriptions::Evaluate(e, {}), 10.0);
+  ASSERT_TRUE(descriptions::ParseExpr("1 << 3 + 1", e, why)) << why;  // shifts bind loosest
+  EXPECT_EQ(descriptions::Evaluate(e, {}), 16.0);
+  ASSERT_TRUE(descriptions::ParseExpr("4 / ([x] - 2)", e, why)) << why;
+  EXPECT_EQ(descriptions::Evaluate(e, [](const std::string&) { return 2.0; }), std::nullopt);
+}
+
+}  // namespace
