@@ -28,7 +28,7 @@ namespace {
 
 struct Inputs {
   std::string dir;
-  std::string avi, nested, smallWav, hugeWav, rld;
+  std::string avi, nested, smallWav, hugeWav, rld, smallRf64, hugeRf64;
   uint64_t aviChunks = 0;
   uint32_t nestedDepth = 1000000;
 };
@@ -59,6 +59,32 @@ void BM_Walk(benchmark::State& state) {
   state.counters["ns_per_chunk"] =
       benchmark::Counter(double(g.aviChunks), benchmark::Counter::kIsIterationInvariantRate |
                                                   benchmark::Counter::kInvert);
+}
+
+// The whole-file walk: the first RIFF as BM_Walk, then whatever follows it (nothing here),
+// with the faults kept. Must stay at BM_Walk's speed.
+void BM_WalkWholeFile(benchmark::State& state) {
+  for (auto _ : state) {
+    riff::ChunkTree tree;
+    auto file = riff::FileSource::Open(g.avi);
+    descriptions::DescriptionTables defs;
+    const descriptions::LookupDirs dirs{g.dir, g.dir};
+    benchmark::DoNotOptimize(riff::WalkFile(
+        *file, file->Size(), tree, [&](uint32_t t) { descriptions::OnListType(defs, t, dirs); }));
+  }
+  state.counters["ns_per_chunk"] =
+      benchmark::Counter(double(g.aviChunks), benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+}
+
+// Opening an RF64 WAV through ds64: 5 MB (0) beside a sparse 5 GiB (1).
+void BM_OpenRf64(benchmark::State& state) {
+  const std::string& path = state.range(0) ? g.hugeRf64 : g.smallRf64;
+  for (auto _ : state) {
+    riff::ChunkTree tree;
+    auto file = riff::FileSource::Open(path);
+    benchmark::DoNotOptimize(riff::WalkFile(*file, file->Size(), tree));
+  }
 }
 
 void BM_WalkNested(benchmark::State& state) {
@@ -151,6 +177,8 @@ BENCHMARK(BM_RawScanFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFileInWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkNested)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkWholeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRf64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectDescribedChunk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintDumpPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollToLastLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -206,12 +234,16 @@ int main(int argc, char** argv) {
   g.smallWav = g.dir + "small.wav";
   g.hugeWav = g.dir + "huge.wav";
   g.rld = g.dir + "bnch.rld";
+  g.smallRf64 = g.dir + "small.rf64.wav";
+  g.hugeRf64 = g.dir + "huge.rf64.wav";
   std::printf("Writing inputs into %s ...\n", g.dir.c_str());
   g.aviChunks = bench::WriteAviLike(g.avi, 1000000);
   bench::WriteNestedLists(g.nested, g.nestedDepth);
   bench::WriteSparseWav(g.smallWav, 1u << 20, 4096);
   bench::WriteSparseWav(g.hugeWav, 3u << 30, 512u << 20);
   bench::WriteDescription(g.rld, 256);
+  bench::WriteSparseRf64(g.smallRf64, 5u << 20);
+  bench::WriteSparseRf64(g.hugeRf64, uint64_t(5) << 30);
   std::ofstream(g.dir + "wave.rld") << "WAVE audio\nfmt \tFormat\nu16\tFormat tag\nu16\tChannels\n"
                                        "u32\tSample rate\nu32\tByte rate\nu16\tBlock align\n"
                                        "u16\tBits per sample\n";
@@ -239,6 +271,12 @@ int main(int argc, char** argv) {
   if (t.count("BM_OpenFileInWindow") && t.count("BM_Walk"))
     std::printf("  open in window / walk alone   %.2f   (target <= 2)\n",
                 t["BM_OpenFileInWindow"] / t["BM_Walk"]);
+  if (t.count("BM_WalkWholeFile") && t.count("BM_Walk"))
+    std::printf("  whole-file walk / walk        %.2f   (target about 1)\n",
+                t["BM_WalkWholeFile"] / t["BM_Walk"]);
+  if (t.count("BM_OpenRf64/1") && t.count("BM_OpenRf64/0"))
+    std::printf("  5 GiB RF64 / 5 MB RF64        %.2f   (target about 1)\n",
+                t["BM_OpenRf64/1"] / t["BM_OpenRf64/0"]);
   std::printf(
       "  peak memory added per chunk   %.1f bytes (target <= 48); per nested LIST %.1f bytes\n",
       aviBytes, nestedBytes);

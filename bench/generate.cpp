@@ -80,6 +80,27 @@ void WriteSparseWav(const std::string& path, uint32_t dataBytes, uint32_t junkBy
   if (ok < 0) throw std::runtime_error("cannot write " + path);
 }
 
+void WriteSparseRf64(const std::string& path, uint64_t dataBytes) {
+  std::vector<uint8_t> head;
+  const uint32_t info = 4 + 8 + 10;
+  const uint64_t riff = 4 + 36 + 24 + 8 + dataBytes + 8 + info;
+  auto le64 = [&](uint64_t v) { Le32(head, uint32_t(v)), Le32(head, uint32_t(v >> 32)); };
+  Id(head, "RF64"), Le32(head, 0xFFFFFFFFu), Id(head, "WAVE");
+  Id(head, "ds64"), Le32(head, 28), le64(riff), le64(dataBytes), le64(dataBytes / 4), Le32(head, 0);
+  Id(head, "fmt "), Le32(head, 16);
+  for (uint32_t v : {0x00020001u, 44100u, 176400u, 0x00100004u}) Le32(head, v);
+  Id(head, "data"), Le32(head, 0xFFFFFFFFu);
+  std::vector<uint8_t> last;
+  Id(last, "LIST"), Le32(last, info), Id(last, "INFO"), Id(last, "INAM"), Le32(last, 10);
+  for (char c : std::string("Long take\0", 10)) last.push_back(uint8_t(c));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot write " + path);
+  ssize_t ok = ::pwrite(fd, head.data(), head.size(), 0);
+  ok &= ::pwrite(fd, last.data(), last.size(), off_t(head.size() + dataBytes));
+  ::close(fd);
+  if (ok < 0) throw std::runtime_error("cannot write " + path);
+}
+
 void WriteNestedLists(const std::string& path, uint32_t depth) {
   std::vector<uint8_t> out;
   out.reserve(size_t(depth) * 12 + 12);

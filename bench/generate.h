@@ -16,6 +16,9 @@ void WriteSparseWav(const std::string& path, uint32_t dataBytes, uint32_t junkBy
 // `depth` LIST headers, each the only child of the one before.
 void WriteNestedLists(const std::string& path, uint32_t depth);
 
+// An RF64 WAV whose data of `dataBytes` is a hole: ds64, fmt, data, then LIST INFO.
+void WriteSparseRf64(const std::string& path, uint64_t dataBytes);
+
 // A description file with `chunks` chunk descriptions of eight fields each.
 void WriteDescription(const std::string& path, int chunks);
 

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<std::string, Bytes>> samples = {
       {"tone.wav", WavForm()},
       {"clip.avi", AviForm()},
+      {"opendml.avi", OpenDmlForm()},
       {"animated.webp", WebpAnimatedForm()},
       {"still.webp", WebpStillForm()},
       {"bank.sf2", SoundFontForm()},

@@ -1,5 +1,8 @@
 #include "app/chunk_tree_model.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include "inspector/display_text.h"
 #include "riff/fourcc.h"
 
@@ -42,6 +45,11 @@ bool ChunkTreeModel::DeeperThan(int32_t node, uint32_t levels) const {
   }
 }
 
+QModelIndex ChunkTreeModel::IndexOf(int32_t node) const {
+  if (node < 0 || size_t(node) >= tree().size()) return {};
+  return createIndex(int(tree().Row(node)), 0, quintptr(node));
+}
+
 QModelIndex ChunkTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || column != 0) return {};
   const int32_t p = parent.isValid() ? NodeOf(parent) : riff::kNoParent;
@@ -79,6 +87,15 @@ QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   const int32_t node = NodeOf(index);
   if (role == Qt::DisplayRole) return ShownText(tree(), node);
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree().node(node).offset);
+  if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
+    const std::optional<uint64_t> inFile = tree().DataInFile(node);
+    if (!inFile) return {};
+    if (role == Qt::DecorationRole)
+      return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return tr("Cut short by the end of the file: %1 of its %2 bytes are in the file")
+        .arg(*inFile)
+        .arg(tree().DataSize(node));
+  }
   return {};
 }
 

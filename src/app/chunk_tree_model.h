@@ -1,5 +1,7 @@
 // The tree's model: reads the flat chunk store, so that a file of a million chunks
 // needs no object per node. Display text is the node text; UserRole the header offset.
+// A chunk that runs past the end of the file has a warning icon and a tooltip saying how
+// much of it the file holds.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -22,6 +24,8 @@ class ChunkTreeModel final : public QAbstractItemModel {
   QModelIndex IndexOfNode(int32_t node) const;
   // True when the node lies more than `levels` levels deep (root-level nodes lie one deep).
   bool DeeperThan(int32_t node, uint32_t levels) const;
+  // The model index of a node of the store.
+  QModelIndex IndexOf(int32_t node) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -20,6 +20,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -244,6 +245,12 @@ void TFrmMain::BuildControls() {
   statusText = Named(new QLabel(status), "statusText");
   statusText->setTextFormat(Qt::PlainText);  // a path is shown as it is, never as markup
   status->addWidget(statusText, 1);
+  btnProblems = Named(new QToolButton(status), "btnProblems");
+  btnProblems->setAutoRaise(true);
+  btnProblems->setToolTip(tr("Faults in the file's structure; click to list them"));
+  btnProblems->hide();
+  connect(btnProblems, &QToolButton::clicked, this, &TFrmMain::ShowProblems);
+  status->addPermanentWidget(btnProblems);
 
   BuildWorkControls();
   BuildFindControls();

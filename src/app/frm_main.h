@@ -27,6 +27,7 @@ class RegKey;
 class QFileDialog;
 class QFontDialog;
 class QLabel;
+class QToolButton;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -123,6 +124,8 @@ class TFrmMain final : public QMainWindow {
   void ShowList();
   void CopyFieldRows();
   void ShowTooDeep();
+  void ShowProblems();
+  void SelectProblem(size_t problem);
 
   // Commands beyond the original menu: find, go to, copy, save, recent files, reload.
   void itmFindClick();
@@ -180,6 +183,9 @@ class TFrmMain final : public QMainWindow {
   hexview::HexView* hexView = nullptr;
   QStatusBar* status = nullptr;
   QLabel* statusText = nullptr;  // the status bar's one plain text
+  // "2 problems": the faults the walk met; a click lists them, choosing one selects its
+  // chunk. Hidden for a file without any.
+  QToolButton* btnProblems = nullptr;
   QFontDialog* dlgFont = nullptr;
   QAction* itmHex = nullptr;
   QAction* itmSepF2 = nullptr;

@@ -38,7 +38,7 @@ void TFrmMain::ShowNode(const QModelIndex& node) {
 
   if (s.view == inspector::ViewKind::kHexDump) {
     chkView->hide();
-    hexView->SetRange(shown, s.chunkPos + riff::kHeaderSize, s.chunkSize);
+    hexView->SetRange(shown, s.dataOffset, s.dataSize, s.values.inFile);
     hexView->show();
     return;
   }

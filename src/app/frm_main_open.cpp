@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "app/busy_cursor.h"
@@ -21,6 +22,7 @@ void TFrmMain::CloseFile() {
   model_->SetDocument(nullptr);
   hexView->Clear();
   statusText->clear();
+  btnProblems->hide();
   setWindowTitle("Tavrel");
   chkView->hide();
   hexView->show();
@@ -50,6 +52,10 @@ void TFrmMain::OpenPath(const std::string& path) {
     }
     model_->SetDocument(std::move(opened.document));
     statusText->setText(shownPath);
+    if (const size_t n = model_->tree().problems().size(); n > 0) {
+      btnProblems->setText(n == 1 ? tr("1 problem") : tr("%1 problems").arg(n));
+      btnProblems->show();
+    }
     setWindowTitle(QFileInfo(shownPath).fileName() + " - Tavrel");
     FileShown(shownPath);
   } catch (...) {

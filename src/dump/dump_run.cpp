@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "dump/command_line.h"
 #include "dump/dump_input.h"
 #include "dump/escape.h"
+#include "inspector/display_text.h"
 #include "inspector/open_riff.h"
 #include "riff/fourcc.h"
 
@@ -39,7 +42,7 @@ std::string RefusalText(const Opened& opened) {
 }
 
 void JsonRecordStart(OutBuffer& out, const std::string& jsonName, std::string_view status,
-                     std::string_view error) {
+                     std::string_view error, std::optional<uint64_t> size) {
   out.Append("{\"schema\":");
   out.PutNumber(kJsonSchema);
   out.Append(",\"file\":");
@@ -48,7 +51,29 @@ void JsonRecordStart(OutBuffer& out, const std::string& jsonName, std::string_vi
   out.Append(status);
   out.Append("\",\"error\":");
   out.Append(error.empty() ? "null" : JsonString(error));
+  out.Append(",\"size\":");
+  out.Append(size ? std::to_string(*size) : std::string("null"));
   out.Append(",\"nodes\":[");
+}
+
+// The faults of the walk: a JSON array, or one line each after the tree.
+void WriteProblems(OutBuffer& out, const std::vector<riff::Problem>& problems, bool json) {
+  if (json) out.Append("],\"problems\":[");
+  bool first = true;
+  for (const riff::Problem& problem : problems) {
+    const std::string text = inspector::ToDisplayText(problem.text);
+    if (json) {
+      if (!first) out.Append(",");
+      out.Append("{\"offset\":" + std::to_string(problem.offset) + ",\"text\":");
+      out.Append(JsonString(text));
+      out.Append("}");
+    } else {
+      out.Append("problem at offset " + std::to_string(problem.offset) + ": ");
+      AppendEscaped(out, text, Escape::kTerminal);
+      out.Append("\n");
+    }
+    first = false;
+  }
 }
 
 }  // namespace
@@ -69,8 +94,8 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     if (opened.riff.outcome != inspector::OpenOutcome::kShown) {
       const std::string text = RefusalText(opened);
       if (options.json && !options.jsonNodes) {
-        JsonRecordStart(out, JsonName(path), "refused", text);
-        out.Append("]}\n");
+        JsonRecordStart(out, JsonName(path), "refused", text, std::nullopt);
+        out.Append("],\"problems\":[]}\n");
       }
       if (!out.Flush()) return status;
       report(text);
@@ -78,21 +103,31 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
       continue;
     }
 
-    const bool damaged = opened.riff.tree.errorIndex() >= 0;
+    const riff::ChunkTree& tree = opened.riff.tree;
+    const bool damaged = tree.errorIndex() >= 0 || !tree.problems().empty();
     DumpOptions fileOptions = options;
     if (options.jsonNodes) {
       fileOptions.nodeLineHead =
           "{\"schema\":" + std::to_string(kJsonSchema) + ",\"file\":" + JsonName(path);
     } else if (options.json) {
-      JsonRecordStart(out, JsonName(path), damaged ? "damaged" : "ok", damaged ? kDamaged : "");
+      JsonRecordStart(out, JsonName(path), damaged ? "damaged" : "ok", damaged ? kDamaged : "",
+                      tree.fileSize());
     } else if (files.size() > 1) {
       out.Append(headingWritten ? "\n==> " : "==> ");
       out.Append(terminalName);
       out.Append(" <==\n");
       headingWritten = true;
     }
-    WriteNodes(out, *opened.riff.file, opened.riff.tree, tables, fileOptions);
-    if (options.json && !options.jsonNodes) out.Append("]}\n");
+    WriteNodes(out, *opened.riff.file, tree, tables, fileOptions);
+    if (options.jsonNodes) {
+      // Node lines carry no record of the file: its faults go where its status goes.
+      for (const riff::Problem& problem : tree.problems())
+        report("problem at offset " + std::to_string(problem.offset) + ": " +
+               TerminalSafe(inspector::ToDisplayText(problem.text)));
+    } else {
+      WriteProblems(out, tree.problems(), options.json);
+      if (options.json) out.Append("]}\n");
+    }
     if (!out.Flush()) return status;
     // A description cut or passed over is said, but is no fault of the file.
     for (const std::string& problem : tables.problems) report(TerminalSafe(problem));

@@ -65,16 +65,16 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
   node.source = &buffered;
   for (size_t i = 0; i < tree.size(); ++i) {
     const auto index = int32_t(i);
-    const riff::ChunkNode& stored = tree.node(index);
+    const riff::ChunkNode stored = tree.node(index);
     while (!ancestors.empty() && ancestors.back() != stored.parent) ancestors.pop_back();
     node.depth = int32_t(ancestors.size());
-    if (riff::IsContainer(stored.id) && !tree.IsError(index)) ancestors.push_back(index);
+    if (tree.IsList(index)) ancestors.push_back(index);
 
     node.index = index;
     node.header = inspector::StoredHeader(buffered, tree, index);
-    const inspector::ChunkFacts facts =
-        inspector::Examine(node.header, inspector::InfoOf(tree, index), tables, false,
-                           inspector::ParentListType(tree, index));
+    const inspector::ChunkFacts facts = inspector::Examine(
+        node.header, inspector::InfoOf(tree, index), tables, false,
+        inspector::ExtentOf(tree, index), inspector::ParentListType(tree, index));
     node.facts = &facts;
     node.title = titles.Of(facts);
     std::unique_ptr<inspector::FieldRows> rows;

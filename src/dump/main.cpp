@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -117,15 +119,26 @@ int main(int argc, char** argv) {
       ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
     return int(dump::kExitRefused);
   };
-  if (line.dataOffset)
-    return finish(dump::DumpChunkData(line.files.front(), *line.dataOffset, ProgramDir(),
-                                      descriptions::UserDescriptionDir(), out, ErrorLine));
-
   dump::DumpOptions options;
   options.json = line.json;
   options.jsonNodes = line.jsonNodes;
   options.decimalSeparator = LocaleDecimalSeparator();
 
-  return finish(dump::DumpFiles(line.files, options, ProgramDir(),
-                                descriptions::UserDescriptionDir(), out, ErrorLine));
+  try {
+    if (line.dataOffset)
+      return finish(dump::DumpChunkData(line.files.front(), *line.dataOffset, ProgramDir(),
+                                        descriptions::UserDescriptionDir(), out, ErrorLine));
+    return finish(dump::DumpFiles(line.files, options, ProgramDir(),
+                                  descriptions::UserDescriptionDir(), out, ErrorLine));
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out (the walk stops by itself, with a problem), the run ends with a
+    // message rather than an abort.
+    out.Flush();
+    ErrorLine(std::string(dump::kProgramName) + ": not enough memory");
+    return dump::kExitRefused;
+  } catch (const std::exception& e) {
+    out.Flush();
+    ErrorLine(std::string(dump::kProgramName) + ": " + e.what());
+    return dump::kExitRefused;
+  }
 }

@@ -235,6 +235,11 @@ void WriteTextNode(OutBuffer& out, const DumpNode& node) {
   Label(c, v.listOffset);
   c.Lit("  Chunk Size: ");
   c.Num(v.size);
+  if (v.inFile) {
+    c.Lit(" (");
+    c.Num(*v.inFile);
+    c.Lit(" in the file)");
+  }
   c.Lit("  Subchunks: ");
   Label(c, v.subchunks);
   if (!node.title->empty()) {
@@ -272,9 +277,11 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first, bool withBr
   c.Lit(",\"text\":\"");
   NodeText(c, node, Escape::kJson);
   c.Lit("\",\"id\":");
-  JsonCode(c, node.IsError() ? std::nullopt : std::optional(node.header.id));
+  // Neither the "Error" node nor trailing data has a header of its own.
+  const bool headerless = node.IsError() || node.tree->IsTrailing(node.index);
+  JsonCode(c, headerless ? std::nullopt : std::optional(node.header.id));
   c.Lit(",\"listType\":");
-  JsonCode(c, node.IsError() ? std::nullopt : node.header.listType);
+  JsonCode(c, headerless ? std::nullopt : node.header.listType);
   c.Lit(",\"offset\":");
   c.Num(v.fileOffset);
   c.Lit(",\"listOffset\":");
@@ -284,9 +291,17 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first, bool withBr
   c.Lit(",\"subchunks\":");
   JsonNumber(c, v.subchunks);
   c.Lit(",\"sizeField\":");
-  c.Num(f.chunkSize);
+  if (node.tree->IsTrailing(node.index)) {
+    c.Lit("null");
+  } else {
+    c.Num(f.chunkSize);
+  }
   c.Lit(",\"dataOffset\":");
-  c.Num(f.chunkPos + (riff::IsContainer(f.id) ? riff::kListHeaderSize : riff::kHeaderSize));
+  if (node.tree->IsTrailing(node.index)) {
+    c.Num(f.dataOffset);
+  } else {
+    c.Num(f.chunkPos + (node.header.list ? riff::kListHeaderSize : riff::kHeaderSize));
+  }
   c.Lit(",\"title\":\"");
   c.Raw(*node.title);
   c.Char('"');
@@ -295,7 +310,10 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first, bool withBr
     if (i) c.Char(',');
     JsonField(c, node.rows->Row(i), node.source);
   }
-  c.Lit("]}");
+  c.Char(']');
+  // Chunks after the first RIFF chunk are beyond what the format's walk shows.
+  if (node.tree->IsAfterRiff(node.index)) c.Lit(",\"afterRiff\":true");
+  c.Char('}');
 }
 
 }  // namespace dump

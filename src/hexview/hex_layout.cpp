@@ -37,6 +37,10 @@ void ColsAndRows(const ViewGeometry& view, int32_t& cols, int32_t& rows) {
 }
 
 bool Relayout(const ViewGeometry& view, uint32_t chunkSize, DumpLayout& layout) {
+  return Relayout(view, uint64_t(chunkSize), 0, layout);
+}
+
+bool Relayout(const ViewGeometry& view, uint64_t size, uint32_t extraLines, DumpLayout& layout) {
   int32_t cols, rows;
   ColsAndRows(view, cols, rows);
   if (cols == layout.cols && rows == layout.rows) return false;
@@ -45,11 +49,10 @@ bool Relayout(const ViewGeometry& view, uint32_t chunkSize, DumpLayout& layout) 
   const uint64_t firstByte = layout.firstLine * uint64_t(std::max(layout.cols, 0));
   layout.cols = cols;
   layout.rows = rows;
-  const int64_t page = int64_t(rows) * cols;
-  if (page < int64_t(chunkSize)) {
-    const uint64_t rest = uint64_t(int64_t(chunkSize) - page);
+  const uint64_t lines = (size + uint64_t(cols) - 1) / uint64_t(cols) + extraLines;
+  if (int64_t(lines) > int64_t(rows)) {
     layout.barShown = true;
-    layout.maxLine = rest / uint64_t(cols) + (chunkSize % uint32_t(cols) != 0 ? 1 : 0);
+    layout.maxLine = uint64_t(int64_t(lines) - int64_t(rows));
     layout.firstLine = std::min(firstByte / uint64_t(cols), layout.maxLine);
     layout.pageLines = rows;
   } else {

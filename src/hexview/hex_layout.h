@@ -68,6 +68,8 @@ void ColsAndRows(const ViewGeometry& view, int32_t& cols, int32_t& rows);
 // false when neither the bytes per line nor the line count change; otherwise keeps the
 // first byte on screen where it was (or goes back to the first line when cols was 0).
 bool Relayout(const ViewGeometry& view, uint32_t chunkSize, DumpLayout& layout);
+// The same for a dump of `size` bytes followed by `extraLines` lines of text.
+bool Relayout(const ViewGeometry& view, uint64_t size, uint32_t extraLines, DumpLayout& layout);
 
 // A scroll bar counts in int; a dump of more lines is scrolled in steps of several lines.
 struct BarScale {

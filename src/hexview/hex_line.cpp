@@ -28,25 +28,49 @@ std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int3
   return line;
 }
 
-std::vector<std::string> DumpLines(riff::ByteSource& source, const DumpView& view) {
+namespace {
+
+uint64_t ShownBytes(const DumpView& view, const DumpExtent& extent) {
+  const uint64_t size = extent.dataSize ? *extent.dataSize : view.chunkSize;
+  return extent.inFile ? std::min(*extent.inFile, size) : size;
+}
+
+}  // namespace
+
+uint64_t DumpLineCount(const DumpView& view, const DumpExtent& extent) {
+  if (view.cols <= 0) return 0;
+  const uint64_t shown = ShownBytes(view, extent);
+  return (shown + uint64_t(view.cols) - 1) / uint64_t(view.cols) + (extent.inFile ? 1 : 0);
+}
+
+std::vector<std::string> DumpLines(riff::ByteSource& source, const DumpView& view,
+                                   const DumpExtent& extent) {
   std::vector<std::string> lines;
   const int64_t n = view.cols;
   if (n <= 0 || view.rows <= 0) return lines;
+  const uint64_t shown = ShownBytes(view, extent);
   const uint64_t firstByte = view.firstLine * uint64_t(n);
-  if (firstByte >= view.chunkSize) return lines;
-  const uint64_t remaining = view.chunkSize - firstByte;
-  const uint64_t full = std::min<uint64_t>(uint64_t(view.rows), remaining / uint64_t(n));
-  const int partial = full < uint64_t(view.rows) ? int(remaining % uint64_t(n)) : 0;
+  const uint64_t shownLines = (shown + uint64_t(n) - 1) / uint64_t(n);
+  if (firstByte < shown) {
+    const uint64_t remaining = shown - firstByte;
+    const uint64_t full = std::min<uint64_t>(uint64_t(view.rows), remaining / uint64_t(n));
+    const int partial = full < uint64_t(view.rows) ? int(remaining % uint64_t(n)) : 0;
 
-  uint64_t pos = view.chunkPos + riff::kHeaderSize + firstByte;
-  uint8_t bytes[kMaxCols];
-  auto addLine = [&](uint64_t offset, int count) {
-    const int read = int(source.ReadAt(pos, bytes, size_t(count)));
-    pos += uint64_t(count);
-    lines.push_back(FormatHexLine(offset, bytes, read, int32_t(n), view.showHigh));
-  };
-  for (uint64_t r = 0; r < full; ++r) addLine(firstByte + r * uint64_t(n), int(n));
-  if (partial != 0) addLine(firstByte + full * uint64_t(n), partial);
+    uint64_t pos =
+        (extent.dataOffset ? *extent.dataOffset : view.chunkPos + riff::kHeaderSize) + firstByte;
+    uint8_t bytes[kMaxCols];
+    auto addLine = [&](uint64_t offset, int count) {
+      const int read = int(source.ReadAt(pos, bytes, size_t(count)));
+      pos += uint64_t(count);
+      lines.push_back(FormatHexLine(offset, bytes, read, int32_t(n), view.showHigh));
+    };
+    for (uint64_t r = 0; r < full; ++r) addLine(firstByte + r * uint64_t(n), int(n));
+    if (partial != 0) addLine(firstByte + full * uint64_t(n), partial);
+  }
+  // A chunk cut short ends with a line that says so, where the next bytes would be.
+  if (extent.inFile && view.firstLine <= shownLines &&
+      shownLines - view.firstLine < uint64_t(view.rows))
+    lines.push_back(kEndOfFileLine);
   return lines;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ bool ShowsAsItself(uint8_t byte, bool showHigh);
 std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int32_t cols,
                           bool showHigh);
 
+// The line that ends the dump of a chunk that the file holds only in part.
+inline constexpr const char* kEndOfFileLine = "-- end of file --";
+
 struct DumpView {
   uint64_t chunkPos = 0;   // the chunk's header offset; its data begins 8 bytes later
   uint32_t chunkSize = 0;  // as stored
@@ -31,9 +35,24 @@ struct DumpView {
   bool showHigh = false;
 };
 
+// What the walk learnt of the chunk beyond its header.
+struct DumpExtent {
+  // Where a chunk's size is not its stored size field (a 64-bit size from ds64, trailing
+  // data without a header): its data offset and size.
+  std::optional<uint64_t> dataOffset;
+  std::optional<uint64_t> dataSize;
+  // The bytes of the data that the file holds, when it holds fewer than the size: the
+  // dump stops there with kEndOfFileLine.
+  std::optional<uint64_t> inFile;
+};
+
 // The lines on screen for the dump: whole lines, then a partial last one, laid out from
 // the chunk's size alone. One read per line; bytes beyond the end of the file are left
 // blank, like the places of a partial line.
-std::vector<std::string> DumpLines(riff::ByteSource& source, const DumpView& view);
+std::vector<std::string> DumpLines(riff::ByteSource& source, const DumpView& view,
+                                   const DumpExtent& extent = {});
+
+// The lines of the whole dump: the shown bytes' lines, and the end-of-file line.
+uint64_t DumpLineCount(const DumpView& view, const DumpExtent& extent);
 
 }  // namespace hexview

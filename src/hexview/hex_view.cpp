@@ -56,9 +56,16 @@ HexView::~HexView() = default;
 
 void HexView::SetRange(std::shared_ptr<const inspector::Document> document, uint64_t firstByte,
                        uint32_t length) {
+  SetRange(std::move(document), firstByte, uint64_t(length), std::nullopt);
+}
+
+void HexView::SetRange(std::shared_ptr<const inspector::Document> document, uint64_t firstByte,
+                       uint64_t length, std::optional<uint64_t> inFile) {
   document_ = std::move(document);
   firstByte_ = document_ ? std::max<uint64_t>(firstByte, riff::kHeaderSize) : 0;
-  length_ = document_ ? length : 0;
+  wideLength_ = document_ ? length : 0;
+  length_ = uint32_t(std::min<uint64_t>(wideLength_, UINT32_MAX));
+  inFile_ = document_ ? inFile : std::nullopt;
   highlightOffset_ = highlightLength_ = 0;
   selection_.Reset(firstByte_, firstByte_ + length_);
   Relayout(true);
@@ -92,7 +99,8 @@ void HexView::showEvent(QShowEvent*) {
 void HexView::Relayout(bool afresh) {
   if (afresh) layout_.cols = 0;
   const ViewGeometry view{width(), height(), bar_->width(), glyphs_.cell()};
-  if (!hexview::Relayout(view, length_, layout_)) return;
+  const uint64_t shown = inFile_ ? std::min(*inFile_, wideLength_) : wideLength_;
+  if (!hexview::Relayout(view, shown, inFile_ ? 1 : 0, layout_)) return;
   ApplyBar();
   emit layoutChanged();
   emit scrolled(layout_.firstLine);
@@ -217,7 +225,7 @@ std::vector<std::string> HexView::ShownLines() const {
   view.rows = layout_.rows;
   view.firstLine = layout_.firstLine;
   view.showHigh = showHigh_;
-  return DumpLines(document_->file(), view);
+  return DumpLines(document_->file(), view, DumpExtent{firstByte_, wideLength_, inFile_});
 }
 
 QStringList HexView::VisibleLines() const {

@@ -34,6 +34,10 @@ class HexView final : public QWidget {
   // Line offsets count from `firstByte`.
   void SetRange(std::shared_ptr<const inspector::Document> document, uint64_t firstByte,
                 uint32_t length);
+  // The same for a chunk of a 64-bit size of which the file may hold only `inFile` bytes:
+  // the dump then stops there with a line that says so.
+  void SetRange(std::shared_ptr<const inspector::Document> document, uint64_t firstByte,
+                uint64_t length, std::optional<uint64_t> inFile);
   // Shows nothing: the frame only.
   void Clear();
   const std::shared_ptr<const inspector::Document>& document() const { return document_; }
@@ -108,6 +112,8 @@ class HexView final : public QWidget {
   std::shared_ptr<const inspector::Document> document_;
   uint64_t firstByte_ = 0;
   uint32_t length_ = 0;
+  uint64_t wideLength_ = 0;
+  std::optional<uint64_t> inFile_;
   bool showHigh_ = false;
   GlyphCells glyphs_;
   DumpLayout layout_;

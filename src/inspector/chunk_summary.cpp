@@ -12,33 +12,43 @@ HeaderFields ReadHeader(riff::ByteSource& source, uint64_t offset) {
   HeaderFields h;
   h.id = riff::ReadLe32(header);
   h.size = riff::ReadLe32(header + 4);
-  if (riff::IsContainer(h.id) && source.ReadAt(offset + riff::kHeaderSize, header + 8, 4) == 4)
+  // An RF64 or BW64 header is a list only as the file's first chunk.
+  h.list = riff::IsContainer(h.id) || (offset == 0 && riff::IsWideRiff(h.id));
+  if (h.list && source.ReadAt(offset + riff::kHeaderSize, header + 8, 4) == 4)
     h.listType = riff::ReadLe32(header + 8);
   return h;
 }
 
 ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
                    const descriptions::DescriptionTables& tables, bool hexView,
-                   std::optional<uint32_t> parentListType) {
+                   const NodeExtent& extent, std::optional<uint32_t> parentListType) {
   ChunkFacts f;
   f.chunkPos = node.offset;
   f.id = header.id;
   f.chunkSize = header.size;
+  f.dataSize = extent.dataSize ? *extent.dataSize : header.size;
+  f.dataOffset = node.offset + (extent.trailing ? 0 : riff::kHeaderSize);
   f.labels.fileOffset = node.offset;
+  f.labels.inFile = extent.inFile;
   if (node.parentOffset)
     f.labels.listOffset =
         int64_t(node.offset) - int64_t(*node.parentOffset) - int64_t(riff::kListHeaderSize);
 
-  if (riff::IsContainer(header.id)) {
+  if (extent.trailing) {
+    f.labels.size = int64_t(f.dataSize);
+    return f;
+  }
+  if (header.list) {
     f.view = ViewKind::kListSummary;
-    f.labels.size = int64_t(header.size) - 4;
+    f.labels.size = int64_t(f.dataSize) - 4;
+    if (f.labels.inFile) f.labels.inFile = *f.labels.inFile > 4 ? *f.labels.inFile - 4 : 0;
     f.labels.subchunks = node.childCount;
     // A list type that cannot be read in full was never registered: "unknown".
     if (header.listType) f.titleBytes = tables.ListName(riff::LowerListType(*header.listType));
     return f;
   }
 
-  f.labels.size = int64_t(header.size);
+  f.labels.size = int64_t(f.dataSize);
   f.description = hexView ? nullptr : tables.FindChunkDef(header.id, parentListType);
   if (f.description) {
     f.view = ViewKind::kFieldList;
@@ -56,19 +66,27 @@ std::string LabelText(std::optional<int64_t> value) {
   return value ? std::to_string(*value) : kNotApplicable;
 }
 
+std::string SizeText(const LabelValues& values) {
+  std::string text = std::to_string(values.size);
+  if (values.inFile) text += " (" + std::to_string(*values.inFile) + " in the file)";
+  return text;
+}
+
 ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
                        const descriptions::DescriptionTables& tables, bool hexView,
-                       std::optional<uint32_t> parentListType) {
+                       const NodeExtent& extent, std::optional<uint32_t> parentListType) {
   const ChunkFacts f =
-      Examine(ReadHeader(source, node.offset), node, tables, hexView, parentListType);
+      Examine(ReadHeader(source, node.offset), node, tables, hexView, extent, parentListType);
   ChunkSummary s;
   s.chunkPos = f.chunkPos;
   s.chunkSize = f.chunkSize;
   s.id = f.id;
+  s.dataOffset = f.dataOffset;
+  s.dataSize = f.dataSize;
   s.values = f.labels;
   s.fileOffset = std::to_string(f.labels.fileOffset);
   s.listOffset = LabelText(f.labels.listOffset);
-  s.size = std::to_string(f.labels.size);
+  s.size = SizeText(f.labels);
   s.subchunks = f.labels.subchunks ? std::to_string(*f.labels.subchunks) : kNotApplicable;
   s.view = f.view;
   s.title = TitleText(f);

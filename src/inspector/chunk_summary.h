@@ -20,11 +20,21 @@ struct NodeInfo {
   uint32_t childCount = 0;
 };
 
+// What the walk learnt of a node beyond its header: the 64-bit size that stands for its
+// size field, how many data bytes the file holds when fewer than the size, and whether
+// the node is bytes that form no chunk (shown as a dump from its offset).
+struct NodeExtent {
+  std::optional<uint64_t> dataSize;
+  std::optional<uint64_t> inFile;
+  bool trailing = false;
+};
+
 // A chunk's header, as read back from the file or as the walk stored it.
 struct HeaderFields {
   uint32_t id = 0;
   uint32_t size = 0;                 // as stored
   std::optional<uint32_t> listType;  // as stored; none when it could not be read
+  bool list = false;                 // "RIFF", "LIST", or the top of an RF64/BW64 file
 };
 
 // The numbers behind the value labels; none where a label reads "n/a".
@@ -33,6 +43,7 @@ struct LabelValues {
   std::optional<int64_t> listOffset;
   int64_t size = 0;  // a list's size field less its list type
   std::optional<uint32_t> subchunks;
+  std::optional<uint64_t> inFile;  // of the size, the bytes the file holds when fewer
 };
 
 // What a node shows, before any text is made.
@@ -40,6 +51,8 @@ struct ChunkFacts {
   uint64_t chunkPos = 0;   // the header's offset
   uint32_t chunkSize = 0;  // the size field as stored
   uint32_t id = 0;
+  uint64_t dataOffset = 0;  // where the data begins
+  uint64_t dataSize = 0;    // the stored size, or the 64-bit size that stands for it
   LabelValues labels;
   ViewKind view = ViewKind::kHexDump;
   // The name in the tables that heads the list: the list type's or the chunk's. None
@@ -52,6 +65,8 @@ struct ChunkSummary {
   uint64_t chunkPos = 0;   // the header's offset
   uint32_t chunkSize = 0;  // the size field as stored
   uint32_t id = 0;
+  uint64_t dataOffset = 0;
+  uint64_t dataSize = 0;
   LabelValues values;
   std::string fileOffset, listOffset, size, subchunks;  // the value labels
   ViewKind view = ViewKind::kHexDump;
@@ -66,6 +81,7 @@ inline constexpr const char* kUnknownList = "unknown";
 // lowered type of the list the chunk stands in, for descriptions that apply only there.
 ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
                    const descriptions::DescriptionTables& tables, bool hexView,
+                   const NodeExtent& extent = {},
                    std::optional<uint32_t> parentListType = std::nullopt);
 
 // The header of the list that shows the chunk (display text); empty for the dump.
@@ -74,10 +90,14 @@ std::string TitleText(const ChunkFacts& facts);
 // A label's text: signed decimal, or "n/a" for none.
 std::string LabelText(std::optional<int64_t> value);
 
+// The size label: "137090", or "137090 (19956 in the file)" for a chunk cut short.
+std::string SizeText(const LabelValues& values);
+
 // Reads the node's header (and list type) from `source` and decides what it shows.
 // Bytes that can no longer be read count as zero.
 ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
                        const descriptions::DescriptionTables& tables, bool hexView,
+                       const NodeExtent& extent = {},
                        std::optional<uint32_t> parentListType = std::nullopt);
 
 // The node's header as it stands in `source`: the window reads it afresh at every

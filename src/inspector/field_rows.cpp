@@ -112,9 +112,13 @@ class ClassicRows final : public FieldRows {
     } else {
       const uint32_t width = CountedBytes(field.type, field.size);
       if (width <= 8) {
-        source_.ReadAt(s.pos, buffer, width);
-        item.value = NumberText(field.type, field.size, buffer, separator_);
-        item.typed = ClassicTypedValue(field.type, field.size, buffer);
+        // A value that the file does not hold whole: the chunk runs past its end.
+        if (source_.ReadAt(s.pos, buffer, width) < width) {
+          item.value = kIncompleteValue;
+        } else {
+          item.value = NumberText(field.type, field.size, buffer, separator_);
+          item.typed = ClassicTypedValue(field.type, field.size, buffer);
+        }
       }
     }
     return item;

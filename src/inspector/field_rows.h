@@ -25,6 +25,9 @@ inline constexpr size_t kMaxValueChars = 1 << 20;
 // are left out, with a last row that says so.
 inline constexpr size_t kMaxLeadingRows = 100000;
 
+// The value of a field that lies past the end of the file.
+inline constexpr const char* kIncompleteValue = "(incomplete)";
+
 // A text from a file or a description, made fit for display and cut to `maxChars`
 // characters with "…" when longer. Only the first bytes of a huge text are looked at.
 std::string ShownText(std::string_view raw, size_t maxChars = kMaxShownChars);

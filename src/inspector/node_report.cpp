@@ -12,14 +12,23 @@ NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node) {
   return info;
 }
 
+NodeExtent ExtentOf(const riff::ChunkTree& tree, int32_t node) {
+  NodeExtent extent;
+  if (tree.HasWideSize(node) || tree.IsTrailing(node)) extent.dataSize = tree.DataSize(node);
+  extent.inFile = tree.DataInFile(node);
+  extent.trailing = tree.IsTrailing(node);
+  return extent;
+}
+
 HeaderFields StoredHeader(riff::ByteSource& source, const riff::ChunkTree& tree, int32_t node) {
-  const riff::ChunkNode& n = tree.node(node);
+  const riff::ChunkNode n = tree.node(node);
   if (tree.IsError(node)) return ReadHeader(source, n.offset);
   HeaderFields h;
   h.id = n.id;
   h.size = n.size;
   // The walk adds a container's node only once its list type has been read.
-  if (riff::IsContainer(n.id)) h.listType = n.listType;
+  h.list = tree.IsList(node);
+  if (h.list) h.listType = n.listType;
   return h;
 }
 
@@ -44,8 +53,8 @@ NodeReport ReportNodeRows(riff::ByteSource& source, const riff::ChunkTree& tree,
                           const descriptions::DescriptionTables& tables, bool hexView,
                           std::string_view decimalSeparator) {
   NodeReport report;
-  report.summary =
-      Summarize(source, InfoOf(tree, node), tables, hexView, ParentListType(tree, node));
+  report.summary = Summarize(source, InfoOf(tree, node), tables, hexView, ExtentOf(tree, node),
+                             ParentListType(tree, node));
   if (report.summary.view == ViewKind::kFieldList) {
     report.rows = MakeFieldRows(source, report.summary.chunkPos + riff::kHeaderSize, tables,
                                 *report.summary.description, report.summary.chunkSize,

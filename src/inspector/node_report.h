@@ -41,6 +41,9 @@ NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node);
 // The lowered list type of the node's parent; none at the top and for the "Error" node.
 std::optional<uint32_t> ParentListType(const riff::ChunkTree& tree, int32_t node);
 
+// What the walk learnt of the node beyond its header.
+NodeExtent ExtentOf(const riff::ChunkTree& tree, int32_t node);
+
 // The header the walk stored for a node, without reading the file. The "Error" node
 // stores none: it shows the chunk at its offset 0, read from `source`.
 HeaderFields StoredHeader(riff::ByteSource& source, const riff::ChunkTree& tree, int32_t node);

@@ -52,9 +52,9 @@ OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& f
   opened.outcome = OpenOutcome::kShown;
   opened.fileDir = fileDir;
   const descriptions::LookupDirs dirs{opened.fileDir, appDir, userDir};
-  const riff::WalkResult walked = riff::ParseChunks(
-      *opened.file, 0, riff::TopLevelLength(header.size), opened.tree,
-      [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); });
+  const riff::WalkResult walked =
+      riff::WalkFile(*opened.file, opened.file->Size(), opened.tree,
+                     [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); });
   opened.endPos = walked.endPos;
   return opened;
 }

@@ -1,6 +1,7 @@
 #include "riff/chunk_tree.h"
 
 #include <algorithm>
+#include <new>
 
 #include "riff/fourcc.h"
 
@@ -8,21 +9,95 @@ namespace riff {
 
 int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size,
                           int32_t parent) {
-  // A block is 2 MiB of nodes, one huge page where the system offers them.
-  if ((size_ & (kBlockSize - 1)) == 0) blocks_.push_back(MakeLargeArray<ChunkNode>(kBlockSize));
+  return Append(offset, id, listType, size, parent, IsContainer(id));
+}
+
+int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size,
+                          int32_t parent, bool list) {
+  // Indices are int32_t; a store that would outgrow them has run out as surely.
+  if (size_ >= uint32_t(INT32_MAX) - 1) throw std::bad_alloc();
+  // Everything that may throw comes first, so that a failure leaves the store as it was.
+  // The root list keeps room for one more, so that the "Error" node needs no memory.
+  if (parent == kNoParent && roots_.size() + 2 > roots_.capacity())
+    roots_.reserve(std::max<size_t>(16, roots_.capacity() * 2));
+  if ((size_ & (kBlockSize - 1)) == 0 && (size_ >> kBlockShift) == blocks_.size()) {
+    blocks_.reserve(blocks_.size() + 1);
+    blocks_.push_back(MakeLargeArray<StoredNode>(kBlockSize));
+  }
+  uint32_t listSlot = 0;
+  if (list) {
+    lists_.push_back(ListInfo{listType, 0, 0});
+    listSlot = uint32_t(lists_.size());
+  }
   const auto index = int32_t(size_++);
-  At(uint32_t(index)) = {offset, id, listType, size, parent, 0, 0};  // a leaf's subtree is itself
+  At(uint32_t(index)) = {offset, id, size, parent, listSlot};
   if (parent == kNoParent) {
     roots_.push_back(index);
-  } else {
-    ++At(uint32_t(parent)).childCount;
+  } else if (ListInfo* p = ListOf(parent)) {
+    ++p->childCount;
   }
   return index;
 }
 
+void ChunkTree::Close(int32_t container) {
+  if (ListInfo* l = ListOf(container)) l->descendants = size_ - uint32_t(container) - 1;
+}
+
 int32_t ChunkTree::AppendError() {
-  errorIndex_ = Append(0, 0, 0, 0, kNoParent);
+  if (errorIndex_ >= 0) return errorIndex_;
+  errorIndex_ = int32_t(size_);
+  roots_.push_back(errorIndex_);  // room was kept for it
   return errorIndex_;
+}
+
+int32_t ChunkTree::AppendTrailing(uint64_t offset, uint64_t length, bool allZero) {
+  const uint32_t stored = uint32_t(std::min<uint64_t>(length, UINT32_MAX));
+  trailingIndex_ = Append(offset, 0, 0, stored, kNoParent, false);
+  trailingLength_ = length;
+  trailingZero_ = allZero;
+  return trailingIndex_;
+}
+
+ChunkTree::ListInfo* ChunkTree::ListOf(int32_t index) {
+  if (index < 0 || uint32_t(index) >= size_) return nullptr;
+  const uint32_t slot = At(uint32_t(index)).listSlot;
+  return slot ? &lists_[slot - 1] : nullptr;
+}
+
+const ChunkTree::ListInfo* ChunkTree::ListOf(int32_t index) const {
+  return const_cast<ChunkTree*>(this)->ListOf(index);
+}
+
+bool ChunkTree::IsList(int32_t index) const {
+  return ListOf(index) != nullptr;
+}
+
+ChunkNode ChunkTree::node(int32_t index) const {
+  if (IsError(index)) return ChunkNode{0, 0, 0, 0, kNoParent, 0, 0};
+  const StoredNode& s = At(uint32_t(index));
+  ChunkNode n{s.offset, s.id, 0, s.size, s.parent, 0, 0};
+  if (s.listSlot) {
+    const ListInfo& l = lists_[s.listSlot - 1];
+    n.listType = l.listType;
+    n.descendants = l.descendants;
+    n.childCount = l.childCount;
+  }
+  return n;
+}
+
+uint64_t ChunkTree::DataSize(int32_t index) const {
+  if (IsTrailing(index)) return trailingLength_;
+  if (auto it = wideSizes_.find(index); it != wideSizes_.end()) return it->second;
+  return node(index).size;
+}
+
+std::optional<uint64_t> ChunkTree::DataInFile(int32_t index) const {
+  if (IsError(index)) return std::nullopt;
+  const ChunkNode n = node(index);
+  const uint64_t dataStart = n.offset + (IsTrailing(index) ? 0 : kHeaderSize);
+  const uint64_t size = DataSize(index);
+  if (fileSize_ >= dataStart && fileSize_ - dataStart >= size) return std::nullopt;
+  return fileSize_ > dataStart ? fileSize_ - dataStart : 0;
 }
 
 namespace {
@@ -33,10 +108,10 @@ constexpr uint32_t kStepLimit = 32;
 const std::vector<int32_t>& ChunkTree::IndexOf(int32_t parent) const {
   auto [it, added] = childIndex_.try_emplace(parent);
   if (added) {
-    const ChunkNode& p = node(parent);
-    it->second.reserve(p.childCount);
+    const uint32_t count = ChildCount(parent);
+    it->second.reserve(count);
     int32_t child = parent + 1;
-    for (uint32_t r = 0; r < p.childCount; ++r) {
+    for (uint32_t r = 0; r < count; ++r) {
       it->second.push_back(child);
       child += int32_t(node(child).descendants) + 1;
     }
@@ -46,12 +121,13 @@ const std::vector<int32_t>& ChunkTree::IndexOf(int32_t parent) const {
 
 uint32_t ChunkTree::ChildCount(int32_t parent) const {
   if (parent == kNoParent) return uint32_t(roots_.size());
-  return node(parent).childCount;
+  const ListInfo* l = ListOf(parent);
+  return l ? l->childCount : 0;
 }
 
 int32_t ChunkTree::Child(int32_t parent, uint32_t row) const {
   if (parent == kNoParent) return roots_[row];
-  if (node(parent).childCount > kStepLimit) return IndexOf(parent)[row];
+  if (ChildCount(parent) > kStepLimit) return IndexOf(parent)[row];
   int32_t child = parent + 1;
   for (uint32_t r = 0; r < row; ++r) child += int32_t(node(child).descendants) + 1;
   return child;
@@ -59,7 +135,7 @@ int32_t ChunkTree::Child(int32_t parent, uint32_t row) const {
 
 uint32_t ChunkTree::Row(int32_t index) const {
   const int32_t parent = node(index).parent;
-  if (parent != kNoParent && node(parent).childCount <= kStepLimit) {
+  if (parent != kNoParent && ChildCount(parent) <= kStepLimit) {
     uint32_t row = 0;
     for (int32_t child = parent + 1; child < index; child += int32_t(node(child).descendants) + 1)
       ++row;
@@ -72,8 +148,9 @@ uint32_t ChunkTree::Row(int32_t index) const {
 
 std::string ChunkTree::Text(int32_t index) const {
   if (IsError(index)) return "Error";
-  const ChunkNode& n = node(index);
-  if (!IsContainer(n.id)) return FourCCText(n.id);
+  if (IsTrailing(index)) return trailingZero_ ? "trailing data (zeros)" : "trailing data";
+  const ChunkNode n = node(index);
+  if (!IsList(index)) return FourCCText(n.id);
   // Built as NUL-terminated text: a zero byte in the list type ends the whole text.
   std::string text = FourCCText(n.id) + "(";
   for (int i = 0; i < 4; ++i) {

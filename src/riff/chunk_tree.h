@@ -1,12 +1,19 @@
 // The walked chunk structure as a flat store: one small record per node, so that a
 // million chunks need no object per node. Nodes are kept in file order, every parent
-// before its subtree, in fixed blocks that grow without copying. A node's children are
-// found by stepping over its children's subtrees; a parent of many children gets an index
-// of them the first time it is asked for one.
+// before its subtree, in fixed blocks that grow without copying. A leaf costs 24 bytes;
+// what only lists need (list type, child count, subtree size) is kept beside them. A
+// node's children are found by stepping over its children's subtrees; a parent of many
+// children gets an index of them the first time it is asked for one.
+//
+// Beside the nodes the store keeps what the walk learnt about the file as a whole: its
+// size, the faults it met (each with its offset and a plain sentence), the 64-bit sizes
+// that stand for 0xFFFFFFFF size fields, and where the chunks after the first RIFF begin.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +24,7 @@ namespace riff {
 
 inline constexpr int32_t kNoParent = -1;
 
+// A node as the store hands it out.
 struct ChunkNode {
   uint64_t offset;       // file offset of the chunk's header; 0 for the "Error" node
   uint32_t id;           // as stored
@@ -27,6 +35,13 @@ struct ChunkNode {
   uint32_t childCount;
 };
 
+// A fault of the file's structure: where it lies and what it is, in a plain sentence.
+struct Problem {
+  uint64_t offset = 0;
+  std::string text;
+  int32_t node = kNoParent;  // the node it concerns; kNoParent: none
+};
+
 class ChunkTree final {
  public:
   ChunkTree() = default;
@@ -34,39 +49,95 @@ class ChunkTree final {
   ChunkTree& operator=(ChunkTree&&) noexcept = default;
 
   // Appends a node as the last child of `parent` (kNoParent: the last root node) and
-  // returns its index. A container is closed once every node of its subtree has been
-  // appended, and before any look-up.
+  // returns its index. "RIFF" and "LIST" are lists; the overload with `list` says so
+  // for other ids (a top-level "RF64"). A container is closed once every node of its
+  // subtree has been appended, and before any look-up. Throws std::bad_alloc, with the
+  // store unchanged, when memory runs out.
   int32_t Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size, int32_t parent);
-  void Close(int32_t container) {
-    At(uint32_t(container)).descendants = size_ - uint32_t(container) - 1;
-  }
+  int32_t Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size, int32_t parent,
+                 bool list);
+  void Close(int32_t container);
+  // Adds the root "Error" node; needs no memory, so it can end a walk that ran out.
   int32_t AppendError();
+  // Adds a root node for bytes after the chunks that form no chunk.
+  int32_t AppendTrailing(uint64_t offset, uint64_t length, bool allZero);
 
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  const ChunkNode& node(int32_t index) const { return At(uint32_t(index)); }
+  size_t size() const { return size_ + (errorIndex_ >= 0 ? 1 : 0); }
+  bool empty() const { return size() == 0; }
+  ChunkNode node(int32_t index) const;
   bool IsError(int32_t index) const { return index == errorIndex_; }
   int32_t errorIndex() const { return errorIndex_; }
+  bool IsList(int32_t index) const;
 
   uint32_t ChildCount(int32_t parent) const;
   int32_t Child(int32_t parent, uint32_t row) const;  // parent may be kNoParent
   uint32_t Row(int32_t index) const;                  // place among its parent's children
 
-  // The node's text as the raw bytes of the file: "RIFF(WAVE)", "fmt ", "Error".
+  // The node's text as the raw bytes of the file: "RIFF(WAVE)", "fmt ", "Error",
+  // "trailing data".
   std::string Text(int32_t index) const;
+
+  // The chunk's data size: the stored size, or the 64-bit size that stands for it.
+  uint64_t DataSize(int32_t index) const;
+  void SetWideSize(int32_t index, uint64_t size) { wideSizes_[index] = size; }
+  bool HasWideSize(int32_t index) const { return wideSizes_.count(index) != 0; }
+
+  // Nodes at or after this index lie after the first RIFF chunk; -1: none do.
+  int32_t firstAfterRiff() const { return firstAfterRiff_; }
+  void MarkAfterRiff() {
+    if (firstAfterRiff_ < 0) firstAfterRiff_ = int32_t(size_);
+  }
+  bool IsAfterRiff(int32_t index) const {
+    return firstAfterRiff_ >= 0 && index >= firstAfterRiff_ && !IsError(index);
+  }
+  bool IsTrailing(int32_t index) const { return index == trailingIndex_; }
+
+  // The file's size when the walk ran; bytes of a chunk beyond it are not in the file.
+  uint64_t fileSize() const { return fileSize_; }
+  void SetFileSize(uint64_t size) { fileSize_ = size; }
+  // How many of the chunk's data bytes the file holds; none when it holds them all.
+  std::optional<uint64_t> DataInFile(int32_t index) const;
+
+  const std::vector<Problem>& problems() const { return problems_; }
+  void AddProblem(Problem problem) { problems_.push_back(std::move(problem)); }
 
  private:
   static constexpr uint32_t kBlockShift = 16;
-  static constexpr uint32_t kBlockSize = 1u << kBlockShift;  // 2 MiB of nodes
-  ChunkNode& At(uint32_t i) const { return blocks_[i >> kBlockShift][i & (kBlockSize - 1)]; }
+  static constexpr uint32_t kBlockSize = 1u << kBlockShift;
+
+  struct StoredNode {
+    uint64_t offset;
+    uint32_t id;
+    uint32_t size;
+    int32_t parent;
+    uint32_t listSlot;  // 0 for a leaf; else 1 + its place in lists_
+  };
+  static_assert(sizeof(StoredNode) == 24);
+  struct ListInfo {
+    uint32_t listType = 0;
+    uint32_t descendants = 0;
+    uint32_t childCount = 0;
+  };
+
+  StoredNode& At(uint32_t i) const { return blocks_[i >> kBlockShift][i & (kBlockSize - 1)]; }
+  ListInfo* ListOf(int32_t index);
+  const ListInfo* ListOf(int32_t index) const;
 
   const std::vector<int32_t>& IndexOf(int32_t parent) const;
 
-  std::vector<LargeArray<ChunkNode>> blocks_;
-  uint32_t size_ = 0;
+  std::vector<LargeArray<StoredNode>> blocks_;
+  uint32_t size_ = 0;  // stored nodes; the "Error" node is kept apart
+  std::deque<ListInfo> lists_;
   std::vector<int32_t> roots_;
   mutable std::unordered_map<int32_t, std::vector<int32_t>> childIndex_;
   int32_t errorIndex_ = -1;
+  int32_t trailingIndex_ = -1;
+  uint64_t trailingLength_ = 0;
+  bool trailingZero_ = false;
+  int32_t firstAfterRiff_ = -1;
+  uint64_t fileSize_ = UINT64_MAX;
+  std::unordered_map<int32_t, uint64_t> wideSizes_;
+  std::vector<Problem> problems_;
 };
 
 }  // namespace riff

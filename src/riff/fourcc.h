@@ -15,6 +15,9 @@ constexpr uint32_t MakeFourCC(char a, char b, char c, char d) {
 inline constexpr uint32_t kRiff = MakeFourCC('R', 'I', 'F', 'F');
 inline constexpr uint32_t kList = MakeFourCC('L', 'I', 'S', 'T');
 inline constexpr uint32_t kRifx = MakeFourCC('R', 'I', 'F', 'X');
+// The 64-bit forms of RIFF, whose ds64 chunk gives the sizes past 4 GiB.
+inline constexpr uint32_t kRf64 = MakeFourCC('R', 'F', '6', '4');
+inline constexpr uint32_t kBw64 = MakeFourCC('B', 'W', '6', '4');
 
 inline constexpr uint32_t kHeaderSize = 8;       // id, size
 inline constexpr uint32_t kListHeaderSize = 12;  // id, size, list type
@@ -25,6 +28,10 @@ inline uint32_t ReadLe32(const uint8_t* p) {
 
 inline bool IsContainer(uint32_t id) {
   return id == kRiff || id == kList;
+}
+
+inline bool IsWideRiff(uint32_t id) {
+  return id == kRf64 || id == kBw64;
 }
 
 // The key under which list types are looked up: bit 5 set in each of the four bytes,

@@ -9,7 +9,7 @@
 namespace riff {
 
 enum class HeaderKind {
-  kRiff,       // walk it
+  kRiff,       // walk it ("RIFF", or the 64-bit "RF64" and "BW64")
   kTooShort,   // fewer than eight bytes: refused without a message
   kBigEndian,  // "RIFX"
   kNotRiff,    // anything else

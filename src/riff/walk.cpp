@@ -1,63 +1,352 @@
 #include "riff/walk.h"
 
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <string>
+
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
 
 namespace riff {
+namespace {
 
-// The open chunk sequences are the current container and its ancestors, so they need no
-// stack of their own: each sequence ends where its container ends, and what is left of
-// its length is that end minus the position. A sequence's length counts each chunk whole
-// as soon as its header is read; the position passes that chunk's end once the chunk has
-// been walked or skipped, so the two agree whenever a sequence is looked at again.
-WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, ChunkTree& tree,
-                       const ListTypeSeen& onListType) {
+constexpr uint32_t kWideSizeMark = 0xFFFFFFFFu;
+constexpr uint32_t kData = MakeFourCC('d', 'a', 't', 'a');
+constexpr uint32_t kDs64 = MakeFourCC('d', 's', '6', '4');
+// A hostile ds64 table could name millions of chunks; real ones name a few.
+constexpr uint32_t kMaxWideEntries = 1024;
+
+std::string Quoted(uint32_t id) {
+  return "\"" + FourCCText(id) + "\"";
+}
+
+std::string At(uint64_t offset) {
+  return " at offset " + std::to_string(offset);
+}
+
+std::string Bytes(uint64_t n) {
+  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+// Four printable ASCII characters, as every registered chunk id is: what tells a chunk
+// header from stray bytes where the walk has to guess.
+bool PlausibleId(uint32_t id) {
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t c = (id >> (8 * i)) & 0xFF;
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
+struct OpenList {
+  int32_t handle;
+  int64_t end;  // where its subchunks end: header, list type and even data size
+  uint64_t offset;
+  uint32_t id;
+  uint32_t size;
+};
+
+struct PassedChunk {
+  int32_t handle;
+  uint64_t offset;
+  uint32_t id;
+};
+
+}  // namespace
+
+int32_t TreeSink::Found(const FoundChunk& chunk, int32_t parent) {
+  const int32_t index =
+      tree_.Append(chunk.offset, chunk.id, chunk.listType, chunk.size, parent, chunk.list);
+  if (chunk.wide) tree_.SetWideSize(index, chunk.dataSize);
+  return index;
+}
+
+void TreeSink::Fault(Problem problem) {
+  try {
+    tree_.AddProblem(std::move(problem));
+  } catch (const std::bad_alloc&) {
+    // The tree shows what it holds; the sentence is what is lost.
+  }
+}
+
+// The open lists are kept on a stack of their own, so that a sink may keep nothing. A
+// sequence's length counts each chunk whole as soon as its header is read; the position
+// passes that chunk's end once the chunk has been walked or skipped, so the two agree
+// whenever a sequence is looked at again.
+//
+// Beyond the plain rule the walk knows one common fault: a writer that leaves out the pad
+// byte after an odd-sized chunk. Only where the plain rule would end in a fault, and the
+// position one byte back holds a header that fits, does it go on from there.
+WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkSink& sink,
+                      const WalkContext& context) {
   BlockReader reader(source);
   const int64_t rootEnd = int64_t(start) + length;
+  std::vector<OpenList> open;
   int32_t current = kNoParent;
   int64_t currentEnd = rootEnd;
   uint64_t pos = start;
+  bool first = true;
+  std::optional<PassedChunk> last;  // the chunk just passed at this level
+  bool lastOdd = false;             // and its size was odd
 
-  auto endOf = [&](int32_t container) {
-    if (container == kNoParent) return rootEnd;
-    const ChunkNode& n = tree.node(container);
-    return int64_t(n.offset + kHeaderSize + EvenSize(n.size));
+  auto report = [&](uint64_t offset, std::string text, int32_t node) {
+    sink.Fault(Problem{offset, std::move(text), node});
   };
-  auto fault = [&] {
-    for (int32_t open = current; open != kNoParent; open = tree.node(open).parent) tree.Close(open);
-    tree.AppendError();
-    return WalkResult{false, pos};
+  auto stop = [&](uint64_t offset, std::string text, int32_t node, bool outOfMemory = false) {
+    for (auto it = open.rbegin(); it != open.rend(); ++it) sink.Closed(it->handle);
+    report(offset, std::move(text), node);
+    WalkResult result{false, pos};
+    result.outOfMemory = outOfMemory;
+    return result;
+  };
+  // A header that could be meant: a printable id, and a size that fits where it stands.
+  auto plausible = [&](uint64_t at, int64_t room) {
+    uint8_t h[kHeaderSize];
+    if (reader.ReadAt(at, h, kHeaderSize) < kHeaderSize) return false;
+    return PlausibleId(ReadLe32(h)) && int64_t(kHeaderSize) + int64_t(ReadLe32(h + 4)) <= room;
+  };
+  auto missingPad = [&] {
+    report(last->offset,
+           "the chunk " + Quoted(last->id) + At(last->offset) +
+               " has an odd size but no pad byte after it",
+           last->handle);
   };
 
-  for (;;) {
-    const int64_t left = currentEnd - int64_t(pos);
-    if (left <= 0) {
-      if (left < 0) return fault();
-      if (current == kNoParent) break;
-      tree.Close(current);
-      current = tree.node(current).parent;  // this sequence added up; its parent goes on
-      currentEnd = endOf(current);
-      continue;
-    }
+  try {
+    for (;;) {
+      int64_t left = currentEnd - int64_t(pos);
+      // An odd-sized list's own pad byte: what is left after its subchunks.
+      if (left == 1 && current != kNoParent && (open.back().size & 1) != 0) {
+        ++pos;
+        left = 0;
+      }
+      if (left == -1 && lastOdd && current != kNoParent) {
+        // The last subchunk's pad byte is missing and its list ends without it.
+        missingPad();
+        --pos;
+        left = 0;
+      }
+      if (left <= 0) {
+        if (left < 0) {
+          const uint64_t listAt = current == kNoParent ? start : open.back().offset;
+          return stop(last ? last->offset : pos,
+                      "the chunk " + Quoted(last ? last->id : 0) + At(last ? last->offset : pos) +
+                          " runs " + Bytes(uint64_t(-left)) + " past the end of " +
+                          (current == kNoParent ? std::string("the size in the file header")
+                                                : "the list" + At(listAt)),
+                      last ? last->handle : current);
+        }
+        if (current == kNoParent) break;
+        sink.Closed(current);
+        const OpenList closed = open.back();
+        open.pop_back();
+        last = PassedChunk{closed.handle, closed.offset, closed.id};
+        lastOdd = (closed.size & 1) != 0;
+        current = open.empty() ? kNoParent : open.back().handle;
+        currentEnd = open.empty() ? rootEnd : open.back().end;
+        continue;
+      }
 
-    uint8_t header[kListHeaderSize];
-    if (reader.ReadAt(pos, header, kHeaderSize) < kHeaderSize) return fault();
-    const uint32_t id = ReadLe32(header);
-    const uint32_t size = ReadLe32(header + 4);
+      // The unpadded position must start with a printable byte where the pad byte should
+      // be, so a file with its (zero) pad bytes in place never takes this road.
+      if (lastOdd && pos > 0 && !plausible(pos, left) && plausible(pos - 1, left + 1)) {
+        missingPad();
+        --pos;
+        left += 1;
+      }
+      lastOdd = false;
 
-    if (IsContainer(id)) {
-      if (reader.ReadAt(pos + kHeaderSize, header + kHeaderSize, 4) < 4) return fault();
-      const uint32_t listType = ReadLe32(header + kHeaderSize);
-      if (onListType) onListType(LowerListType(listType));
-      current = tree.Append(pos, id, listType, size, current);
-      currentEnd = endOf(current);
-      pos += kListHeaderSize;
-    } else {
-      tree.Append(pos, id, 0, size, current);
-      pos += kHeaderSize + EvenSize(size);  // leaf data is skipped, never read
+      uint8_t header[kListHeaderSize];
+      if (reader.ReadAt(pos, header, kHeaderSize) < kHeaderSize)
+        return stop(pos, "the chunk header" + At(pos) + " is cut off by the end of the file",
+                    current);
+      FoundChunk chunk;
+      chunk.offset = pos;
+      chunk.id = ReadLe32(header);
+      chunk.size = ReadLe32(header + 4);
+      chunk.dataSize = chunk.size;
+      chunk.list = IsContainer(chunk.id) || (first && context.topIsList);
+      if (context.wide && chunk.size == kWideSizeMark) {
+        std::optional<uint64_t> wide;
+        if (first) {
+          wide = context.wide->riffSize;
+        } else if (chunk.id == kData) {
+          wide = context.wide->dataSize;
+        } else if (auto it = context.wide->byId.find(chunk.id); it != context.wide->byId.end()) {
+          wide = it->second;
+        }
+        if (wide) {
+          chunk.dataSize = *wide;
+          chunk.wide = true;
+        }
+      }
+      first = false;
+      // A data size of 2^64 - 1 from a ds64 table rounds up to 0: the chunk then takes
+      // its header only, and the walk still moves forward.
+      const uint64_t evenSize =
+          chunk.wide ? (chunk.dataSize + 1) & ~uint64_t(1) : EvenSize(chunk.size);
+      const uint64_t end = pos + kHeaderSize + evenSize;
+
+      int32_t handle;
+      if (chunk.list) {
+        if (reader.ReadAt(pos + kHeaderSize, header + kHeaderSize, 4) < 4)
+          return stop(pos + kHeaderSize,
+                      "the list type of the chunk " + Quoted(chunk.id) + At(pos) +
+                          " is cut off by the end of the file",
+                      current);
+        chunk.listType = ReadLe32(header + kHeaderSize);
+        if (context.onListType) context.onListType(LowerListType(chunk.listType));
+        handle = sink.Found(chunk, current);
+        open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size});
+        current = handle;
+        currentEnd = int64_t(end);
+        last.reset();
+        pos += kListHeaderSize;
+      } else {
+        handle = sink.Found(chunk, current);
+        last = PassedChunk{handle, pos, chunk.id};
+        lastOdd = (evenSize != chunk.dataSize);
+        pos = end;  // leaf data is skipped, never read
+      }
+      const uint64_t dataStart = chunk.offset + kHeaderSize;
+      if (context.fileSize != UINT64_MAX &&
+          (context.fileSize < dataStart || context.fileSize - dataStart < chunk.dataSize)) {
+        const uint64_t held = context.fileSize > dataStart ? context.fileSize - dataStart : 0;
+        report(chunk.offset,
+               "the chunk " + Quoted(chunk.id) + At(chunk.offset) +
+                   " runs past the end of the file: " + Bytes(chunk.dataSize) + ", " +
+                   std::to_string(held) + " in the file",
+               handle);
+      }
     }
+  } catch (const std::bad_alloc&) {
+    return stop(pos, "the walk stopped" + At(pos) + ": not enough memory", current, true);
   }
   return WalkResult{true, pos};
+}
+
+WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, ChunkTree& tree,
+                       const ListTypeSeen& onListType) {
+  TreeSink sink(tree);
+  WalkContext context;
+  context.onListType = onListType;
+  const WalkResult result = WalkChunks(source, start, length, sink, context);
+  if (!result.complete) tree.AppendError();
+  return result;
+}
+
+namespace {
+
+// The ds64 chunk that follows an RF64 or BW64 header; none when it is missing.
+std::optional<WideSizes> ReadDs64(ByteSource& source) {
+  uint8_t h[kHeaderSize + 28];
+  if (source.ReadAt(kListHeaderSize, h, sizeof h) < sizeof h) return std::nullopt;
+  if (ReadLe32(h) != kDs64) return std::nullopt;
+  const uint32_t size = ReadLe32(h + 4);
+  if (size < 28) return std::nullopt;
+  auto le64 = [](const uint8_t* p) {
+    return uint64_t(ReadLe32(p)) | uint64_t(ReadLe32(p + 4)) << 32;
+  };
+  WideSizes wide;
+  wide.riffSize = le64(h + 8);
+  wide.dataSize = le64(h + 16);
+  const uint32_t entries = std::min({ReadLe32(h + 32), (size - 28) / 12, kMaxWideEntries});
+  for (uint32_t i = 0; i < entries; ++i) {
+    uint8_t e[12];
+    if (source.ReadAt(kListHeaderSize + kHeaderSize + 28 + uint64_t(i) * 12, e, 12) < 12) break;
+    wide.byId.try_emplace(ReadLe32(e), le64(e + 4));
+  }
+  return wide;
+}
+
+// Whether `length` bytes at `offset` are all zero; only looked at up to a bound, past
+// which the answer is no.
+bool AllZero(ByteSource& source, uint64_t offset, uint64_t length) {
+  constexpr uint64_t kMaxLooked = 1 << 20;
+  if (length > kMaxLooked) return false;
+  std::vector<uint8_t> bytes(length);
+  if (source.ReadAt(offset, bytes.data(), bytes.size()) < bytes.size()) return false;
+  for (uint8_t b : bytes)
+    if (b != 0) return false;
+  return true;
+}
+
+// Stops the walk after the first RIFF: the node that says so, or none when it cannot be
+// added.
+void EndAfterRiff(ChunkTree& tree, const WalkResult& result) {
+  if (result.outOfMemory) tree.AppendError();
+}
+
+}  // namespace
+
+WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
+                    const ListTypeSeen& onListType) {
+  tree.SetFileSize(fileSize);
+  TreeSink sink(tree);
+  uint8_t h[kHeaderSize];
+  if (source.ReadAt(0, h, kHeaderSize) < kHeaderSize) return WalkResult{true, 0};
+  const uint32_t id = ReadLe32(h);
+  const uint32_t size = ReadLe32(h + 4);
+
+  WalkContext context;
+  context.onListType = onListType;
+  context.fileSize = fileSize;
+  int64_t length = int64_t(size) + kHeaderSize;
+  std::optional<WideSizes> wide;
+  if (IsWideRiff(id)) {
+    context.topIsList = true;
+    wide = ReadDs64(source);
+    if (wide) {
+      context.wide = &*wide;
+      // A length that no file reaches stops at the end of the file all the same.
+      if (size == kWideSizeMark)
+        length = int64_t(std::min<uint64_t>(wide->riffSize, INT64_MAX / 2)) + kHeaderSize;
+    } else {
+      sink.Fault(Problem{kListHeaderSize,
+                         "the " + Quoted(id) + " file has no ds64 chunk" + At(kListHeaderSize) +
+                             " to give its sizes",
+                         kNoParent});
+    }
+  }
+
+  WalkResult result = WalkChunks(source, 0, length, sink, context);
+  if (!result.complete) {
+    tree.AppendError();
+    return result;
+  }
+
+  // What follows the first RIFF chunk: further chunks as root nodes, walked as the first
+  // one is but without an "Error" node, and bytes that form no chunk as one node.
+  uint64_t pos = result.endPos;
+  WalkContext after;
+  after.onListType = onListType;
+  after.fileSize = fileSize;
+  try {
+    while (pos < fileSize) {
+      tree.MarkAfterRiff();
+      uint8_t header[kHeaderSize];
+      const bool whole =
+          fileSize - pos >= kHeaderSize && source.ReadAt(pos, header, kHeaderSize) == kHeaderSize;
+      if (!whole || !PlausibleId(ReadLe32(header))) {
+        tree.AppendTrailing(pos, fileSize - pos, AllZero(source, pos, fileSize - pos));
+        break;
+      }
+      const WalkResult next = WalkChunks(
+          source, pos, int64_t(kHeaderSize + EvenSize(ReadLe32(header + 4))), sink, after);
+      if (!next.complete) {
+        EndAfterRiff(tree, next);
+        return WalkResult{false, next.endPos};
+      }
+      pos = next.endPos;
+    }
+  } catch (const std::bad_alloc&) {
+    sink.Fault(Problem{pos, "the walk stopped" + At(pos) + ": not enough memory", kNoParent});
+    tree.AppendError();
+    return WalkResult{false, pos};
+  }
+  result.endPos = pos;
+  return result;
 }
 
 }  // namespace riff

@@ -1,9 +1,12 @@
-// The chunk walk: reads every chunk header of a RIFF file in file order and builds the
-// chunk tree. Iterative, so any nesting depth that fits in the file is walked.
+// The chunk walk: reads every chunk header of a RIFF file in file order and hands each
+// chunk to a sink as it is found, which stores it in the chunk tree or uses it at once.
+// Iterative, so any nesting depth that fits in the file is walked.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "riff/byte_source.h"
 #include "riff/chunk_tree.h"
@@ -14,9 +17,46 @@ namespace riff {
 // is added and its children are walked.
 using ListTypeSeen = std::function<void(uint32_t loweredListType)>;
 
+// One chunk as the walk found it.
+struct FoundChunk {
+  uint64_t offset = 0;  // of its header
+  uint32_t id = 0;
+  uint32_t listType = 0;  // lists only
+  uint32_t size = 0;      // the size field as stored
+  uint64_t dataSize = 0;  // the stored size, or the 64-bit size that stands for it
+  bool list = false;
+  bool wide = false;  // dataSize comes from a ds64 table
+};
+
+// Receives the chunks in file order, every list before its subchunks.
+class ChunkSink {
+ public:
+  virtual ~ChunkSink() = default;
+  // A chunk under `parent` (kNoParent at the root level); returns the handle that its
+  // subchunks get as their parent. May throw std::bad_alloc, which stops the walk.
+  virtual int32_t Found(const FoundChunk& chunk, int32_t parent) = 0;
+  // Every subchunk of a list has been found (also when the walk stops inside it).
+  virtual void Closed(int32_t /*list*/) {}
+  // A fault of the structure, or the walk ran out of memory.
+  virtual void Fault(Problem problem) = 0;
+};
+
+// Stores every chunk in a tree; faults become the tree's problems.
+class TreeSink final : public ChunkSink {
+ public:
+  explicit TreeSink(ChunkTree& tree) : tree_(tree) {}
+  int32_t Found(const FoundChunk& chunk, int32_t parent) override;
+  void Closed(int32_t list) override { tree_.Close(list); }
+  void Fault(Problem problem) override;
+
+ private:
+  ChunkTree& tree_;
+};
+
 struct WalkResult {
   bool complete = false;  // the sequence used up exactly its length; no "Error" node
   uint64_t endPos = 0;    // where the walk stopped
+  bool outOfMemory = false;
 };
 
 // Walks `length` bytes of chunks starting at offset `start`, appending nodes to `tree`
@@ -24,5 +64,33 @@ struct WalkResult {
 // Every container is closed (the tree is ready for look-ups) on return.
 WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, ChunkTree& tree,
                        const ListTypeSeen& onListType = {});
+
+// The 64-bit sizes of an RF64 or BW64 file's ds64 chunk, which stand for size fields of
+// 0xFFFFFFFF.
+struct WideSizes {
+  uint64_t riffSize = 0;
+  uint64_t dataSize = 0;
+  std::unordered_map<uint32_t, uint64_t> byId;  // the table of further chunks
+};
+
+// What the walk knows besides the bytes it reads.
+struct WalkContext {
+  ListTypeSeen onListType;
+  uint64_t fileSize = UINT64_MAX;   // chunks past it are reported as cut short
+  const WideSizes* wide = nullptr;  // for RF64 and BW64
+  bool topIsList = false;           // the first chunk is a list whatever its id
+};
+
+// The same with a sink and the problems it meets: a fault is handed to the sink and ends
+// the walk; none of them adds an "Error" node.
+WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkSink& sink,
+                      const WalkContext& context);
+
+// Walks a whole file whose header has passed the check: the first RIFF (or RF64/BW64)
+// chunk as ParseChunks does, then every further chunk up to the end of the file as more
+// root nodes, and bytes that form no chunk as one "trailing data" node. Every fault is
+// kept in the tree's problems.
+WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
+                    const ListTypeSeen& onListType = {});
 
 }  // namespace riff

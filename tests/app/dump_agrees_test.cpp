@@ -79,11 +79,13 @@ class DumpAgreesTest : public QObject {
     QCOMPARE(record["file"].toString(), sample);
     QCOMPARE(record["status"].toString(), QString(damaged ? "damaged" : "ok"));
     QCOMPARE(record["error"].isNull(), !damaged);
+    QCOMPARE(record["problems"].toArray().isEmpty(), !damaged);
     const QJsonArray nodes = record["nodes"].toArray();
 
     QFile file(sample);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
+    QCOMPARE(qint64(record["size"].toDouble()), qint64(bytes.size()));
 
     TFrmMain frm;
     frm.show();
@@ -103,7 +105,11 @@ class DumpAgreesTest : public QObject {
           text);
       QCOMPARE(LabelOf(node["offset"]), window_parts::Label(frm, "lblFOfs")->text());
       QCOMPARE(LabelOf(node["listOffset"]), window_parts::Label(frm, "lblCOfs")->text());
-      QCOMPARE(LabelOf(node["size"]), window_parts::Label(frm, "lblSize")->text());
+      // The size label starts with the size as stored; the part the file holds follows it
+      // where the chunk runs past the end (checked against the file below).
+      const QString sizeLabel = window_parts::Label(frm, "lblSize")->text();
+      const QString storedSize = sizeLabel.section(' ', 0, 0);
+      QCOMPARE(LabelOf(node["size"]), storedSize);
       QCOMPARE(LabelOf(node["subchunks"]), window_parts::Label(frm, "lblSub")->text());
       const bool list = !window_parts::ChkView(frm)->isHidden();
       QCOMPARE(node["title"].toString(), list ? ListTitle(frm) : QString());
@@ -139,7 +145,17 @@ class DumpAgreesTest : public QObject {
       QCOMPARE(sizeField, qint64(qFromLittleEndian<quint32>(bytes.constData() + offset + 4)));
       const bool listLabels = container || error;  // the "Error" node shows the RIFF header
       QCOMPARE(qint64(node["size"].toDouble()), listLabels ? sizeField - 4 : sizeField);
-      QCOMPARE(qint64(node["dataOffset"].toDouble()), offset + (listLabels ? 12 : 8));
+      const qint64 dataOffset = qint64(node["dataOffset"].toDouble());
+      QCOMPARE(dataOffset, offset + (listLabels ? 12 : 8));
+      const qint64 size = qint64(node["size"].toDouble());
+      const qint64 inFile = std::max<qint64>(0, bytes.size() - dataOffset);
+      if (sizeLabel != storedSize) {
+        QVERIFY2(inFile < size, qPrintable(sizeLabel));
+        QCOMPARE(sizeLabel, QString("%1 (%2 in the file)").arg(storedSize).arg(inFile));
+      } else {
+        // Whole in the file, or the "Error" node, which shows the RIFF header as stored.
+        QVERIFY2(error || size <= inFile, qPrintable(sizeLabel));
+      }
     }
   }
 

@@ -5,12 +5,15 @@
 #include <sys/resource.h>
 
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 
 #include "app/tavrel_application.h"
@@ -120,18 +123,20 @@ class FailureTest : public QObject {
     QVERIFY(store.contains("FontHeight"));
   }
 
-  // A file of two million empty chunks needs 64 MB of tree: with the address space
-  // held to 32 MB above what the window uses, opening it runs out of memory.
-  void runningOutOfMemoryWhileOpeningIsShown() {
+  // A file of two million empty chunks needs 48 MB of tree: with the address space held
+  // to 32 MB above what the window uses, the walk runs out of memory. It stops there and
+  // the window shows the tree so far, ended by "Error", with the reason as a problem.
+  void runningOutOfMemoryWhileOpeningShowsTheTreeSoFar() {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer cannot run under an address-space limit");
 #endif
+    constexpr int kChunks = 2000000;
     Bytes file;
     PutLe32(file, 0x46464952u);
-    PutLe32(file, 4 + 2000000 * 8);
+    PutLe32(file, 4 + kChunks * 8);
     const Bytes type = Raw("WAVE");
     file.insert(file.end(), type.begin(), type.end());
-    for (int i = 0; i < 2000000; ++i) {
+    for (int i = 0; i < kChunks; ++i) {
       const Bytes empty = Chunk("JUNK", {});
       file.insert(file.end(), empty.begin(), empty.end());
     }
@@ -147,11 +152,46 @@ class FailureTest : public QObject {
     QVERIFY(setrlimit(RLIMIT_AS, &lowered) == 0);
     const SeenBox seen = CatchBox([&] { frm.OpenFile(big); });
     setrlimit(RLIMIT_AS, &before);
+    QVERIFY(!seen.shown);
+    QVERIFY(frm.document());
+    QCOMPARE(frm.model()->rowCount(), 2);
+    QCOMPARE(frm.model()->index(0, 0).data().toString(), QString("RIFF(WAVE)"));
+    QCOMPARE(frm.model()->index(1, 0).data().toString(), QString("Error"));
+    const int kept = frm.model()->rowCount(frm.model()->index(0, 0));
+    QVERIFY2(kept > 0 && kept < kChunks, qPrintable(QString::number(kept)));
+    auto* problems = frm.findChild<QToolButton*>("btnProblems");
+    QVERIFY(problems && problems->isVisible());
+    QString listed;
+    QTimer::singleShot(0, [&] {
+      auto* menu = frm.findChild<QMenu*>("mnuProblems");
+      for (QAction* action : menu->actions()) listed += action->text() + "\n";
+      menu->close();
+    });
+    problems->click();
+    // The walk stops at the header of the first chunk it had no room for.
+    QVERIFY2(
+        listed.contains(
+            QString("the walk stopped at offset %1: not enough memory").arg(12 + qint64(kept) * 8)),
+        qPrintable(listed));
+    frm.OpenFile(QString::fromStdString(dir_.Write("after.wav", kWav)));
+    QCOMPARE(frm.model()->rowCount(), 1);
+    QVERIFY(!problems->isVisible());
+  }
+
+  // Memory running out anywhere else still reaches the box, and the window goes on.
+  void runningOutOfMemoryInAHandlerIsShown() {
+    const QString wav = QString::fromStdString(dir_.Write("tone.wav", kWav));
+    TFrmMain frm;
+    frm.show();
+    frm.OpenFile(wav);
+    const SeenBox seen = CatchBox([&] {
+      QTimer::singleShot(0, &frm, [] { throw std::bad_alloc(); });
+      QTest::qWait(50);
+    });
     QVERIFY(seen.shown);
     QCOMPARE(seen.text, QString("Out of memory."));
     QCOMPARE(frm.model()->rowCount(), 0);
-    QVERIFY(!frm.document());
-    frm.OpenFile(QString::fromStdString(dir_.Write("after.wav", kWav)));
+    frm.OpenFile(wav);
     QCOMPARE(frm.model()->rowCount(), 1);
   }
 

@@ -211,14 +211,13 @@ class InspectTest : public QObject {
     frm->OpenFile(QString::fromStdString(dir_.Write("big.wav", big)));
     QCOMPARE(TreeLines(frm->model()), QString("RIFF(WAVE)@0\n  big @12\n"));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)"}));
-    QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "2147483656", "1"}));
+    QCOMPARE(Labels(*frm), QStringList({"0", "n/a", "2147483656 (8 in the file)", "1"}));
     Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "big "}));
-    QCOMPARE(Labels(*frm), QStringList({"12", "0", "2147483648", "n/a"}));
-    QVERIFY(!window_parts::Bar(*frm)->isHidden());  // a 2 GiB chunk scrolls; it is not negative
-    // Laid out from the size alone; the bytes the file does not hold stay blank.
-    const QStringList lines = Painted(*frm);
-    QCOMPARE(lines.size(), window_parts::HexView(*frm)->layout().rows);
-    QCOMPARE(lines[1], "00000010" + QString(66, ' '));
+    // 2 GiB as stored, not negative; the file holds none of it.
+    QCOMPARE(Labels(*frm), QStringList({"12", "0", "2147483648 (0 in the file)", "n/a"}));
+    // The dump ends where the file does instead of scrolling through 2 GiB of blank lines.
+    QCOMPARE(Painted(*frm), QStringList({"-- end of file --"}));
+    QVERIFY(window_parts::Bar(*frm)->isHidden());
   }
 
   void scrollingRedrawsAndReturnsToTheStart() {

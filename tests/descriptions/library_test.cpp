@@ -39,6 +39,7 @@ const struct {
 } kForms[] = {
     {"tone.wav", WavForm},
     {"clip.avi", AviForm},
+    {"opendml.avi", OpenDmlForm},
     {"animated.webp", WebpAnimatedForm},
     {"still.webp", WebpStillForm},
     {"bank.sf2", SoundFontForm},

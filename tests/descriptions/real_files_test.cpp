@@ -145,7 +145,7 @@ const Expected kExpected[] = {
     // ffprobe (codec_tag_string, width, height, display_aspect_ratio 4:3, and
     // -show_packets: the first packet's pos and size, which idx1 entry 1 must point at).
     {"mjpeg_pcm.avi", "avih", 0, "Microseconds per frame", "200000"},
-    {"mjpeg_pcm.avi", "avih", 0, "Total frames", "3"},
+    {"mjpeg_pcm.avi", "avih", 0, "Total frames (first RIFF only)", "3"},
     {"mjpeg_pcm.avi", "avih", 0, "Streams", "2"},
     {"mjpeg_pcm.avi", "avih", 0, "Width", "16"},
     {"mjpeg_pcm.avi", "avih", 0, "Height", "12"},

@@ -109,13 +109,14 @@ std::string OkLines(const std::string& jsonName) {
 }
 std::string OkRecord(const std::string& jsonName) {
   return "{\"schema\":2,\"file\":" + jsonName +
-         ",\"status\":\"ok\",\"error\":null,\"nodes\":[{\"depth\":0,\"parent\":null,"
+         ",\"status\":\"ok\",\"error\":null,\"size\":24,\"nodes\":[{\"depth\":0,\"parent\":null,"
          "\"text\":\"RIFF(TEST)\",\"id\":\"RIFF\",\"listType\":\"TEST\",\"offset\":0,"
          "\"listOffset\":null,\"size\":12,\"subchunks\":1,\"sizeField\":16,\"dataOffset\":12,"
          "\"title\":\"Test form\",\"fields\":[]},{\"depth\":1,\"parent\":0,\"text\":\"val \","
          "\"id\":\"val \",\"listType\":null,\"offset\":12,\"listOffset\":0,\"size\":4,"
          "\"subchunks\":null,\"sizeField\":4,\"dataOffset\":20,\"title\":\"Value\",\"fields\":["
-         "{\"name\":\"Number\",\"type\":\"u32\",\"value\":7,\"text\":\"7\"}]}]}\n";
+         "{\"name\":\"Number\",\"type\":\"u32\",\"value\":7,\"text\":\"7\"}]}],"
+         "\"problems\":[]}\n";
 }
 
 // Nested lists, for parents past the first level, and a chunk cut off by the file's end.
@@ -168,6 +169,21 @@ TEST_F(DumpScripts, ParentsAndNodeLines) {
   EXPECT_EQ(r.status, 2);
 }
 
+// Node lines have no record for the file's faults: they go to standard error, each with
+// its offset, before the file is called damaged.
+TEST_F(DumpScripts, NodeLinesSayProblemsOnStandardError) {
+  const Result r = RunDump({"--json-nodes", "cut.riff"}, In());
+  EXPECT_NE(r.out.find("\"text\":\"cut \""), std::string::npos) << r.out;
+  EXPECT_EQ(
+      r.err,
+      "tavrel-dump: cut.riff: problem at offset 0: the chunk \"RIFF\" at offset 0 runs past "
+      "the end of the file: 112 bytes, 14 in the file\n"
+      "tavrel-dump: cut.riff: problem at offset 12: the chunk \"cut \" at offset 12 runs past "
+      "the end of the file: 100 bytes, 2 in the file\n"
+      "tavrel-dump: cut.riff: The chunk structure is damaged\n");
+  EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(DumpScripts, NamesOfAnyBytesStayApart) {
   // Two names that read the same once the Latin-1 byte is taken as a character.
   dir_.Write("caf\xE9.riff", kOk);
@@ -178,7 +194,8 @@ TEST_F(DumpScripts, NamesOfAnyBytesStayApart) {
          "==> caf\\xE9.riff <==\n" + kOkText + "\n==> caf\xC3\xA9.riff <==\n" + kOkText, "", 0);
   Expect({"--json", "b\xFF\\\xE2\x80\xAE.riff"}, In(),
          "{\"schema\":2,\"file\":\"b\\udcff\\\\\\u202e.riff\",\"status\":\"refused\",\"error\":"
-         "\"Error opening file: No such file or directory\",\"nodes\":[]}\n",
+         "\"Error opening file: No such file or directory\",\"size\":null,\"nodes\":[],"
+         "\"problems\":[]}\n",
          "tavrel-dump: b\\xFF\\\\\\u202E.riff: Error opening file: No such file or directory\n", 2);
 }
 
@@ -270,7 +287,7 @@ TEST_F(DumpScripts, AFailedCopyOfAStreamSaysWhy) {
   o.wrapper = {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\""};
   Expect({"--json", "-"}, o,
          "{\"schema\":2,\"file\":\"-\",\"status\":\"refused\",\"error\":\"Error opening file: "
-         "File too large\",\"nodes\":[]}\n",
+         "File too large\",\"size\":null,\"nodes\":[],\"problems\":[]}\n",
          "tavrel-dump: -: Error opening file: File too large\n", 2);
 }
 

@@ -27,11 +27,17 @@ const std::string kOkText =
     "RIFF(TEST)  File Offset: 0  List Offset: n/a  Chunk Size: 12  Subchunks: 1  (Test form)\n"
     "  val   File Offset: 12  List Offset: 0  Chunk Size: 4  Subchunks: n/a  (Value)\n"
     "    Number = 7\n";
+// The file holds 24 bytes: the size says how much of the RIFF chunk is there, and the
+// problems follow the tree.
 const std::string kDamagedText =
-    "RIFF(TEST)  File Offset: 0  List Offset: n/a  Chunk Size: 96  Subchunks: 1  (Test form)\n"
+    "RIFF(TEST)  File Offset: 0  List Offset: n/a  Chunk Size: 96 (12 in the file)  Subchunks: 1  "
+    "(Test form)\n"
     "  val   File Offset: 12  List Offset: 0  Chunk Size: 4  Subchunks: n/a  (Value)\n"
     "    Number = 7\n"
-    "Error  File Offset: 0  List Offset: n/a  Chunk Size: 96  Subchunks: 0  (Test form)\n";
+    "Error  File Offset: 0  List Offset: n/a  Chunk Size: 96  Subchunks: 0  (Test form)\n"
+    "problem at offset 0: the chunk \"RIFF\" at offset 0 runs past the end of the file: 100 "
+    "bytes, 16 in the file\n"
+    "problem at offset 24: the chunk header at offset 24 is cut off by the end of the file\n";
 
 std::string OkNodes(int riffSize, int sizeField) {
   return "{\"depth\":0,\"parent\":null,\"text\":\"RIFF(TEST)\",\"id\":\"RIFF\",\"listType\":"
@@ -46,20 +52,23 @@ std::string OkNodes(int riffSize, int sizeField) {
          "\"text\":\"7\"}]}";
 }
 std::string OkJson(const std::string& file) {
-  return "{\"schema\":2,\"file\":\"" + file + "\",\"status\":\"ok\",\"error\":null,\"nodes\":[" +
-         OkNodes(12, 16) + "]}\n";
+  return "{\"schema\":2,\"file\":\"" + file +
+         "\",\"status\":\"ok\",\"error\":null,\"size\":24,\"nodes\":[" + OkNodes(12, 16) +
+         "],\"problems\":[]}\n";
 }
 const std::string kDamagedJson =
     "{\"schema\":2,\"file\":\"damaged.riff\",\"status\":\"damaged\",\"error\":\"The chunk "
-    "structure is "
-    "damaged\",\"nodes\":[" +
+    "structure is damaged\",\"size\":24,\"nodes\":[" +
     OkNodes(96, 100) +
     ",{\"depth\":0,\"parent\":null,\"text\":\"Error\",\"id\":null,\"listType\":null,\"offset\":0,"
     "\"listOffset\":null,\"size\":96,\"subchunks\":0,\"sizeField\":100,\"dataOffset\":12,"
-    "\"title\":\"Test form\",\"fields\":[]}]}\n";
+    "\"title\":\"Test form\",\"fields\":[]}],\"problems\":[{\"offset\":0,\"text\":\"the chunk "
+    "\\\"RIFF\\\" at offset 0 runs past the end of the file: 100 bytes, 16 in the file\"},"
+    "{\"offset\":24,\"text\":\"the chunk header at offset 24 is cut off by the end of the "
+    "file\"}]}\n";
 std::string Refused(const std::string& file, const std::string& error) {
   return "{\"schema\":2,\"file\":\"" + file + "\",\"status\":\"refused\",\"error\":\"" + error +
-         "\",\"nodes\":[]}\n";
+         "\",\"size\":null,\"nodes\":[],\"problems\":[]}\n";
 }
 const std::string kHint = "Try 'tavrel-dump --help' for more information.\n";
 

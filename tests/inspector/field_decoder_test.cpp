@@ -56,7 +56,7 @@ TEST(DecodeFields, Table) {
       {"size 0 shows the first field only", "u8\ta\nu8\tb\nu8\tc\n", {7, 8, 9, 0}, 0, "a=7;"},
       {"six bytes stop after u32", "u16\ta\nu32\tb\nu8\tc\n", {1, 0, 2, 0, 0, 0}, -1, "a=1;b=2;"},
       {"field reads the pad byte after the chunk", "u32\ta\n", {1, 2, 3}, -1, "a=197121;"},
-      {"past the file reads zero", "u32\ta\n", {}, 2, "a=0;"},
+      {"past the file is incomplete", "u32\ta\n", {}, 2, "a=(incomplete);"},
       {"text up to NUL", "a\tt\n", Raw("Hello\0"sv), -1, "t=Hello;"},
       {"text n+1 bytes", "a4\tt\n", Raw("Hello\0"sv), -1, "t=Hello;"},
       {"text NUL as space", "a5\tt\n", Raw("Hello\0"sv), -1, "t=Hello ;"},

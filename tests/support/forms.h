@@ -98,6 +98,15 @@ inline Bytes AviForm() {
                Chunk("idx1", idx1)});
 }
 
+// An OpenDML AVI: the AVI form, then a further RIFF chunk of more frames with their index.
+inline Bytes OpenDmlForm() {
+  const Bytes ix00 = Cat({Le16s({2}), Bytes{0, 1}, Le32s({1}), Raw("00dc"), Le32s({894, 0, 0}),
+                          Le32s({8, 7})});
+  return Cat({AviForm(), List("RIFF", "AVIX",
+                              {List("LIST", "movi", {Chunk("00dc", Raw("frame 4")),
+                                                     Chunk("ix00", ix00)})})});
+}
+
 // An animated WebP: extended header, animation parameters and one frame.
 inline Bytes WebpAnimatedForm() {
   const Bytes vp8x = {0x12, 0, 0, 0, 99, 0, 0, 49, 0, 0};  // alpha and animation, 100 x 50
