@@ -118,6 +118,23 @@ class StreamWriter final : public riff::ChunkSink {
   int32_t Found(const riff::FoundChunk& chunk, int32_t /*parent*/) override {
     // The first walk ran out here (or the tree would): so does this one.
     if (next_ >= kMaxNodes) throw std::bad_alloc();
+    // Most chunks: a leaf in a list, whole in the file, of the kind met just before. They
+    // take the short road, kept small; the rest go the long one.
+    const uint64_t dataStart = chunk.offset + riff::kHeaderSize;
+    if (!chunk.list && !chunk.wide && quickDepth_ && fileSize_ >= dataStart &&
+        fileSize_ - dataStart >= chunk.dataSize) {
+      Level& level = levels_.back();
+      if (last_ && last_->quick && lastKey_ == KindKey{chunk.id, level.loweredType, 1}) {
+        QuickLine(*last_, chunk, level);
+        return Passed(chunk, level);
+      }
+    }
+    return FoundOther(chunk);
+  }
+
+ private:
+  // Every chunk that the short road does not take, and the first of each kind.
+  [[gnu::noinline]] int32_t FoundOther(const riff::FoundChunk& chunk) {
     uint32_t count = 0;
     if (chunk.list) {
       if (nextList_ >= counts_.size()) throw std::bad_alloc();
@@ -125,14 +142,12 @@ class StreamWriter final : public riff::ChunkSink {
     }
     const bool top = levels_.empty();
     Level* level = top ? &root_ : &levels_.back();
-    // Most chunks: a leaf in a list, whole in the file, of a kind met just before.
     const uint64_t dataStart = chunk.offset + riff::kHeaderSize;
     const bool whole = fileSize_ >= dataStart && fileSize_ - dataStart >= chunk.dataSize;
     if (!chunk.list && !top && !chunk.wide && whole && !options_.jsonNodes &&
         levels_.size() <= size_t(kMaxIndentDepth)) {
       const KindKey key{chunk.id, level->loweredType, 1};
-      const Kind& kind =
-          last_ && key == lastKey_ ? *last_ : KindOf(key, LeafHeader(chunk), false, level->loweredType);
+      const Kind& kind = KindOf(key, LeafHeader(chunk), false, level->loweredType);
       if (kind.quick) {
         QuickLine(kind, chunk, *level);
         return Passed(chunk, *level);
@@ -177,17 +192,26 @@ class StreamWriter final : public riff::ChunkSink {
     const auto index = int32_t(next_++);
     if (chunk.list) {
       levels_.push_back(Level{index, riff::LowerListType(chunk.listType), chunk.offset, 0, nullptr});
-      listOffset_.Forget();
+      LevelsChanged();
     }
     return index;
   }
 
-  void Closed(int32_t list) override {
-    if (!levels_.empty() && levels_.back().index == list) levels_.pop_back();
+  // Whether a chunk found now may take the short road as far as its depth goes.
+  void LevelsChanged() {
+    quickDepth_ = !levels_.empty() && !options_.jsonNodes &&
+                  levels_.size() <= size_t(kMaxIndentDepth);
     listOffset_.Forget();
   }
 
+ public:
+  void Closed(int32_t list) override {
+    if (!levels_.empty() && levels_.back().index == list) levels_.pop_back();
+    LevelsChanged();
+  }
+
   void Fault(riff::Problem) override {}  // the first walk has them
+
 
   void AfterRiff() override { afterRiff_ = true; }
 
@@ -231,6 +255,15 @@ class StreamWriter final : public riff::ChunkSink {
   // that is no list, stands in a list and has its whole data in the file. The fixed
   // head is made once for a kind at a depth under a parent; offsets grow by their digits.
   void QuickLine(const Kind& kind, const riff::FoundChunk& chunk, const Level& level) {
+    if (options_.json) {
+      QuickLineAs<true>(kind, chunk, level);
+    } else {
+      QuickLineAs<false>(kind, chunk, level);
+    }
+  }
+
+  template <bool kJson>
+  void QuickLineAs(const Kind& kind, const riff::FoundChunk& chunk, const Level& level) {
     if (&kind != headKind_ || level.index != headParent_) {
       headKind_ = &kind;
       headParent_ = level.index;
@@ -251,7 +284,7 @@ class StreamWriter final : public riff::ChunkSink {
     std::memcpy(p, head_.data(), kFixedCopy);
     if (head_.size() > kFixedCopy) std::memcpy(p, head_.data(), head_.size());
     p = fileOffset_.CopyTo(p + head_.size());
-    if (options_.json) {
+    if constexpr (kJson) {
       p = Put(p, ",\"listOffset\":");
       p = listOffset_.CopyTo(p);
       p = Put(p, ",\"size\":");
@@ -270,7 +303,7 @@ class StreamWriter final : public riff::ChunkSink {
     std::memcpy(p, tail_.data(), kFixedCopy);
     if (tail_.size() > kFixedCopy) std::memcpy(p, tail_.data(), tail_.size());
     p += tail_.size();
-    if (options_.json) {
+    if constexpr (kJson) {
       if (afterRiff_) p = Put(p, ",\"afterRiff\":true");
       *p++ = '}';
     }
@@ -402,6 +435,7 @@ class StreamWriter final : public riff::ChunkSink {
   std::string head_, tail_;
   Decimal fileOffset_, dataOffset_, listOffset_, size_;
   int32_t listOffsetParent_ = riff::kNoParent;
+  bool quickDepth_ = false;
   bool sizeKnown_ = false;
 
   std::unordered_map<KindKey, Kind, KindKeyHash> kinds_;

@@ -87,6 +87,10 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
   int64_t currentEnd = rootEnd;
   uint64_t pos = start;
   bool first = true;
+  // Kept in locals: the sink's calls could change what a reference points to, as far as
+  // the compiler knows, so each read through it would be made again for every chunk.
+  const uint64_t fileSize = context.fileSize;
+  const WideSizes* const wideSizes = context.wide;
   std::optional<PassedChunk> last;  // the chunk just passed at this level
   bool lastOdd = false;             // and its size was odd
 
@@ -168,13 +172,13 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
       chunk.size = ReadLe32(header + 4);
       chunk.dataSize = chunk.size;
       chunk.list = IsContainer(chunk.id) || (first && context.topIsList);
-      if (context.wide && chunk.size == kWideSizeMark) {
+      if (wideSizes && chunk.size == kWideSizeMark) {
         std::optional<uint64_t> wide;
         if (first) {
-          wide = context.wide->riffSize;
+          wide = wideSizes->riffSize;
         } else if (chunk.id == kData) {
-          wide = context.wide->dataSize;
-        } else if (auto it = context.wide->byId.find(chunk.id); it != context.wide->byId.end()) {
+          wide = wideSizes->dataSize;
+        } else if (auto it = wideSizes->byId.find(chunk.id); it != wideSizes->byId.end()) {
           wide = it->second;
         }
         if (wide) {
@@ -212,9 +216,9 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
         pos = end;  // leaf data is skipped, never read
       }
       const uint64_t dataStart = chunk.offset + kHeaderSize;
-      if (context.fileSize != UINT64_MAX &&
-          (context.fileSize < dataStart || context.fileSize - dataStart < chunk.dataSize)) {
-        const uint64_t held = context.fileSize > dataStart ? context.fileSize - dataStart : 0;
+      if (fileSize != UINT64_MAX &&
+          (fileSize < dataStart || fileSize - dataStart < chunk.dataSize)) {
+        const uint64_t held = fileSize > dataStart ? fileSize - dataStart : 0;
         report(chunk.offset,
                "the chunk " + Quoted(chunk.id) + At(chunk.offset) +
                    " runs past the end of the file: " + Bytes(chunk.dataSize) + ", " +
