@@ -49,8 +49,10 @@ class Decimal final {
     const char* first = kPairs + 2 * pairHigh;
     const char* second = kPairs + 2 * (low_ - pairHigh * 100);
     // No leading zeros without leading digits.
-    const size_t count =
-        highLength_ != 0 || low_ >= 1000 ? 4 : low_ >= 100 ? 3 : low_ >= 10 ? 2 : 1;
+    const size_t count = highLength_ != 0 || low_ >= 1000 ? 4
+                         : low_ >= 100                    ? 3
+                         : low_ >= 10                     ? 2
+                                                          : 1;
     if constexpr (std::endian::native == std::endian::little) {
       // The four digits in one register, in writing order, the unwritten ones shifted out.
       uint16_t a, b;

@@ -31,8 +31,9 @@ Opened Open(const std::string& path, const std::string& appDir, const std::strin
   opened.error = input.error;
   // Standard input has no directory: its descriptions are looked for in the current one.
   const std::string dir = path == "-" ? std::string() : inspector::DirectoryOf(path);
-  opened.riff = sink ? inspector::OpenRiff(std::move(input.file), dir, appDir, tables, userDir, *sink)
-                     : inspector::OpenRiff(std::move(input.file), dir, appDir, tables, userDir);
+  opened.riff =
+      sink ? inspector::OpenRiff(std::move(input.file), dir, appDir, tables, userDir, *sink)
+           : inspector::OpenRiff(std::move(input.file), dir, appDir, tables, userDir);
   return opened;
 }
 

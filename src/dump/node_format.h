@@ -28,8 +28,8 @@ struct DumpNode {
   int32_t depth = 0;
   int32_t parent = riff::kNoParent;  // the index of the list that holds it
   NodeKind kind = NodeKind::kChunk;
-  bool zeros = false;      // trailing data of zero bytes only
-  bool afterRiff = false;  // found after the first RIFF chunk
+  bool zeros = false;              // trailing data of zero bytes only
+  bool afterRiff = false;          // found after the first RIFF chunk
   inspector::HeaderFields header;  // as the walk stored it
   const inspector::ChunkFacts* facts = nullptr;
   const std::string* title = nullptr;    // display text, escaped for the format written

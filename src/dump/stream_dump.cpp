@@ -191,7 +191,8 @@ class StreamWriter final : public riff::ChunkSink {
     ++level.rows;
     const auto index = int32_t(next_++);
     if (chunk.list) {
-      levels_.push_back(Level{index, riff::LowerListType(chunk.listType), chunk.offset, 0, nullptr});
+      levels_.push_back(
+          Level{index, riff::LowerListType(chunk.listType), chunk.offset, 0, nullptr});
       LevelsChanged();
     }
     return index;
@@ -199,8 +200,8 @@ class StreamWriter final : public riff::ChunkSink {
 
   // Whether a chunk found now may take the short road as far as its depth goes.
   void LevelsChanged() {
-    quickDepth_ = !levels_.empty() && !options_.jsonNodes &&
-                  levels_.size() <= size_t(kMaxIndentDepth);
+    quickDepth_ =
+        !levels_.empty() && !options_.jsonNodes && levels_.size() <= size_t(kMaxIndentDepth);
     listOffset_.Forget();
   }
 
@@ -211,7 +212,6 @@ class StreamWriter final : public riff::ChunkSink {
   }
 
   void Fault(riff::Problem) override {}  // the first walk has them
-
 
   void AfterRiff() override { afterRiff_ = true; }
 
@@ -376,8 +376,8 @@ class StreamWriter final : public riff::ChunkSink {
     return it->second;
   }
 
-  void Write(const Kind& kind, const inspector::NodeInfo& info,
-             const inspector::NodeExtent& extent, Level* level) {
+  void Write(const Kind& kind, const inspector::NodeInfo& info, const inspector::NodeExtent& extent,
+             Level* level) {
     try {
       const inspector::ChunkFacts facts = inspector::Examine(node_.header, info, kind.kind, extent);
       node_.facts = &facts;
@@ -421,8 +421,8 @@ class StreamWriter final : public riff::ChunkSink {
   std::unordered_set<uint32_t> selectors_;
 
   DumpNode node_;
-  uint64_t next_ = 0;      // the index of the next node
-  size_t nextList_ = 0;    // the next list's place in counts_
+  uint64_t next_ = 0;    // the index of the next node
+  size_t nextList_ = 0;  // the next list's place in counts_
   bool afterRiff_ = false;
   Level root_{riff::kNoParent, 0, 0, 0, nullptr};
   std::vector<Level> levels_;  // the open lists, innermost last

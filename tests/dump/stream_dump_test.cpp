@@ -3,8 +3,6 @@
 // made to take every odd road of the walk.
 #include "dump/stream_dump.h"
 
-#include "dump/decimal.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dump/decimal.h"
 #include "inspector/open_riff.h"
 #include "support/riff_builder.h"
 
@@ -77,9 +76,9 @@ Outputs DumpBoth(const std::string& path, Shape shape) {
   {
     descriptions::DescriptionTables tables;
     dump::SubchunkCounter counted;
-    inspector::OpenedRiff opened = inspector::OpenRiff(
-        riff::FileSource::Open(path), inspector::DirectoryOf(path), TAVREL_RLD_DIR, tables, "",
-        counted);
+    inspector::OpenedRiff opened =
+        inspector::OpenRiff(riff::FileSource::Open(path), inspector::DirectoryOf(path),
+                            TAVREL_RLD_DIR, tables, "", counted);
     outputs.streamed = Collect([&](dump::OutBuffer& out) {
       dump::StreamNodes(out, *opened.file, opened.fileSize, counted, tables, options);
     });
@@ -99,8 +98,8 @@ Bytes Le64(uint64_t v) {
 }
 
 Bytes Rf64(std::string_view id, uint64_t dataSize) {
-  const Bytes ds64 = Cat({Le64(dataSize + 58), Le64(dataSize), Le64(dataSize / 2), Le32(1),
-                          Raw("big "), Le64(70000)});
+  const Bytes ds64 = Cat(
+      {Le64(dataSize + 58), Le64(dataSize), Le64(dataSize / 2), Le32(1), Raw("big "), Le64(70000)});
   return Cat({Raw(id), Le32(0xFFFFFFFF), Raw("WAVE"), Chunk("ds64", ds64),
               Chunk("data", Bytes(4, 7), 0xFFFFFFFF), Chunk("big ", Bytes(2, 1), 0xFFFFFFFF)});
 }
@@ -126,10 +125,10 @@ Bytes ManyJunk(size_t count) {
   return out;
 }
 
-const Bytes kWave = List("RIFF", "WAVE",
-                         {Chunk("fmt ", Cat({Le16(1), Le16(2), Le32(44100), Le32(176400),
-                                             Le16(4), Le16(16)})),
-                          Chunk("data", Bytes(6, 2))});
+const Bytes kWave =
+    List("RIFF", "WAVE",
+         {Chunk("fmt ", Cat({Le16(1), Le16(2), Le32(44100), Le32(176400), Le16(4), Le16(16)})),
+          Chunk("data", Bytes(6, 2))});
 
 struct Case {
   const char* name;
