@@ -89,10 +89,15 @@ struct Seen {
 using SeenById = std::unordered_map<uint32_t, Seen>;
 
 struct Level {
+  uint64_t offset;
   int32_t index;  // of the list's node
   uint32_t loweredType;
-  uint64_t offset;
-  uint32_t rows = 0;  // subchunks found so far
+};
+
+// What a level keeps for the layouts that choose by an earlier chunk: how many subchunks
+// have been found, and where those of the ids chosen by were last.
+struct SiblingsSeen {
+  uint32_t rows = 0;
   std::unique_ptr<SeenById> seen;
 };
 
@@ -112,6 +117,7 @@ class StreamWriter final : public riff::ChunkSink {
         references_(buffered_, tables) {
     for (uint32_t i = 0; i < tables.numChunkDefs; ++i)
       if (tables.layouts[i]) CollectSelectors(tables.layouts[i]->body, selectors_);
+    if (!selectors_.empty()) seen_.emplace_back();
     node_.source = &buffered_;
   }
 
@@ -183,16 +189,20 @@ class StreamWriter final : public riff::ChunkSink {
 
   // Keeps what later chunks need of one passed: its place for the layouts that choose by
   // it, and its own list open.
-  int32_t Passed(const riff::FoundChunk& chunk, Level& level) {
-    if (!selectors_.empty() && selectors_.count(chunk.id) != 0) {
-      if (!level.seen) level.seen = std::make_unique<SeenById>();
-      (*level.seen)[chunk.id] = Seen{level.rows, chunk.offset + riff::kHeaderSize, chunk.size};
+  int32_t Passed(const riff::FoundChunk& chunk, const Level& /*level*/) {
+    if (!selectors_.empty()) {
+      SiblingsSeen& siblings = seen_.back();
+      if (selectors_.count(chunk.id) != 0) {
+        if (!siblings.seen) siblings.seen = std::make_unique<SeenById>();
+        (*siblings.seen)[chunk.id] =
+            Seen{siblings.rows, chunk.offset + riff::kHeaderSize, chunk.size};
+      }
+      ++siblings.rows;
     }
-    ++level.rows;
     const auto index = int32_t(next_++);
     if (chunk.list) {
-      levels_.push_back(
-          Level{index, riff::LowerListType(chunk.listType), chunk.offset, 0, nullptr});
+      levels_.push_back(Level{chunk.offset, index, riff::LowerListType(chunk.listType)});
+      if (!selectors_.empty()) seen_.emplace_back();
       LevelsChanged();
     }
     return index;
@@ -207,7 +217,10 @@ class StreamWriter final : public riff::ChunkSink {
 
  public:
   void Closed(int32_t list) override {
-    if (!levels_.empty() && levels_.back().index == list) levels_.pop_back();
+    if (!levels_.empty() && levels_.back().index == list) {
+      levels_.pop_back();
+      if (!selectors_.empty()) seen_.pop_back();
+    }
     LevelsChanged();
   }
 
@@ -232,7 +245,7 @@ class StreamWriter final : public riff::ChunkSink {
     extent.inFile = InFile(fileSize_, offset, length);
     extent.trailing = true;
     Write(KindOf(KindKey{0, 0, 3}, node_.header, true, std::nullopt), info, extent, nullptr);
-    ++root_.rows;
+    if (!selectors_.empty()) ++seen_.front().rows;
     ++next_;
   }
 
@@ -377,7 +390,7 @@ class StreamWriter final : public riff::ChunkSink {
   }
 
   void Write(const Kind& kind, const inspector::NodeInfo& info, const inspector::NodeExtent& extent,
-             Level* level) {
+             const Level* level) {
     try {
       const inspector::ChunkFacts facts = inspector::Examine(node_.header, info, kind.kind, extent);
       node_.facts = &facts;
@@ -386,11 +399,12 @@ class StreamWriter final : public riff::ChunkSink {
       if (facts.view == inspector::ViewKind::kFieldList) {
         inspector::SiblingFinder siblings;
         if (level) {
-          const uint32_t row = level->rows;
-          siblings = [level, row](uint32_t id) -> std::optional<inspector::ChunkPlace> {
-            if (!level->seen) return std::nullopt;
-            const auto it = level->seen->find(id);
-            if (it == level->seen->end() || row - it->second.row > inspector::kMaxSiblingsBack)
+          const SiblingsSeen* seen = selectors_.empty() ? nullptr : &seen_.back();
+          const uint32_t row = seen ? seen->rows : 0;
+          siblings = [seen, row](uint32_t id) -> std::optional<inspector::ChunkPlace> {
+            if (!seen || !seen->seen) return std::nullopt;
+            const auto it = seen->seen->find(id);
+            if (it == seen->seen->end() || row - it->second.row > inspector::kMaxSiblingsBack)
               return std::nullopt;
             return inspector::ChunkPlace{it->second.dataOffset, it->second.size};
           };
@@ -424,8 +438,10 @@ class StreamWriter final : public riff::ChunkSink {
   uint64_t next_ = 0;    // the index of the next node
   size_t nextList_ = 0;  // the next list's place in counts_
   bool afterRiff_ = false;
-  Level root_{riff::kNoParent, 0, 0, 0, nullptr};
+  Level root_{0, riff::kNoParent, 0};
   std::vector<Level> levels_;  // the open lists, innermost last
+  // Only when layouts choose by other chunks: the root level's, then one per open list.
+  std::vector<SiblingsSeen> seen_;
 
   // Quick lines: the head and tail of the kind and parent last written, the numbers.
   static constexpr size_t kQuickRoom = 1000;
