@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "dump/decimal.h"
 #include "dump/escape.h"
+#include "dump/quick_line.h"
 #include "inspector/chunk_references.h"
 #include "inspector/chunk_summary.h"
 #include "inspector/display_text.h"
@@ -64,9 +64,6 @@ struct Kind {
   bool quick = false;
 };
 
-// Room for a quick line: everything but the title is bounded.
-constexpr size_t kQuickTitle = 256;
-
 struct KindKey {
   uint32_t code;  // a list's type, or a chunk's id
   uint32_t parentType;
@@ -114,7 +111,8 @@ class StreamWriter final : public riff::ChunkSink {
         options_(options),
         escape_(options.json ? Escape::kJson : Escape::kTerminal),
         separator_(options.json ? std::string(".") : options.decimalSeparator),
-        references_(buffered_, tables) {
+        references_(buffered_, tables),
+        quick_(options.json) {
     for (uint32_t i = 0; i < tables.numChunkDefs; ++i)
       if (tables.layouts[i]) CollectSelectors(tables.layouts[i]->body, selectors_);
     if (!selectors_.empty()) seen_.emplace_back();
@@ -212,7 +210,7 @@ class StreamWriter final : public riff::ChunkSink {
   void LevelsChanged() {
     quickDepth_ =
         !levels_.empty() && !options_.jsonNodes && levels_.size() <= size_t(kMaxIndentDepth);
-    listOffset_.Forget();
+    quick_.ListsChanged();
   }
 
  public:
@@ -268,90 +266,9 @@ class StreamWriter final : public riff::ChunkSink {
   // that is no list, stands in a list and has its whole data in the file. The fixed
   // head is made once for a kind at a depth under a parent; offsets grow by their digits.
   void QuickLine(const Kind& kind, const riff::FoundChunk& chunk, const Level& level) {
-    if (options_.json) {
-      QuickLineAs<true>(kind, chunk, level);
-    } else {
-      QuickLineAs<false>(kind, chunk, level);
-    }
-  }
-
-  template <bool kJson>
-  void QuickLineAs(const Kind& kind, const riff::FoundChunk& chunk, const Level& level) {
-    if (&kind != headKind_ || level.index != headParent_) {
-      headKind_ = &kind;
-      headParent_ = level.index;
-      MakeHead(kind, chunk.id);
-    }
-    fileOffset_.To(chunk.offset);
-    if (level.index != listOffsetParent_) {
-      listOffset_.Forget();
-      listOffsetParent_ = level.index;
-    }
-    listOffset_.To(chunk.offset - level.offset - riff::kListHeaderSize);
-    if (!sizeKnown_ || chunk.size != size_.value()) {
-      size_.Set(chunk.size);
-      sizeKnown_ = true;
-    }
-    char* p = out_.Reserve(kQuickRoom);
-    // Copies of a fixed size: the strings keep room for them.
-    std::memcpy(p, head_.data(), kFixedCopy);
-    if (head_.size() > kFixedCopy) std::memcpy(p, head_.data(), head_.size());
-    p = fileOffset_.CopyTo(p + head_.size());
-    if constexpr (kJson) {
-      p = Put(p, ",\"listOffset\":");
-      p = listOffset_.CopyTo(p);
-      p = Put(p, ",\"size\":");
-      p = size_.CopyTo(p);
-      p = Put(p, ",\"subchunks\":null,\"sizeField\":");
-      p = size_.CopyTo(p);
-      p = Put(p, ",\"dataOffset\":");
-      dataOffset_.To(chunk.offset + riff::kHeaderSize);
-      p = dataOffset_.CopyTo(p);
-    } else {
-      p = Put(p, "  List Offset: ");
-      p = listOffset_.CopyTo(p);
-      p = Put(p, "  Chunk Size: ");
-      p = size_.CopyTo(p);
-    }
-    std::memcpy(p, tail_.data(), kFixedCopy);
-    if (tail_.size() > kFixedCopy) std::memcpy(p, tail_.data(), tail_.size());
-    p += tail_.size();
-    if constexpr (kJson) {
-      if (afterRiff_) p = Put(p, ",\"afterRiff\":true");
-      *p++ = '}';
-    }
-    out_.Commit(p);
+    quick_.Write(out_, &kind, kind.title, chunk, levels_.size(), level.index, level.offset,
+                 afterRiff_);
     if (out_.failed()) throw OutputFailed();
-  }
-
-  template <size_t N>
-  static char* Put(char* p, const char (&text)[N]) {
-    std::memcpy(p, text, N - 1);
-    return p + N - 1;
-  }
-
-  void MakeHead(const Kind& kind, uint32_t id) {
-    const char code[4] = {char(id), char(id >> 8), char(id >> 16), char(id >> 24)};
-    const std::string_view text(code, 4);
-    const auto depth = size_t(levels_.size());
-    if (options_.json) {
-      head_ = ",{\"depth\":" + std::to_string(depth) +
-              ",\"parent\":" + std::to_string(levels_.back().index) + ",\"text\":\"";
-      head_.append(text);
-      head_ += "\",\"id\":\"";
-      head_.append(text);
-      head_ += "\",\"listType\":null,\"offset\":";
-      tail_ = ",\"title\":\"" + kind.title + "\",\"fields\":[]";
-    } else {
-      head_.assign(depth * 2, ' ');
-      head_.append(text);
-      head_ += "  File Offset: ";
-      tail_ = "  Subchunks: n/a";
-      if (!kind.title.empty()) tail_ += "  (" + kind.title + ")";
-      tail_ += "\n";
-    }
-    head_.reserve(kFixedCopy);
-    tail_.reserve(kFixedCopy);
   }
 
   std::string Title(const inspector::ChunkKind& kind) const {
@@ -382,7 +299,7 @@ class StreamWriter final : public riff::ChunkSink {
       it->second.title = Title(it->second.kind);
       it->second.quick = !trailing && !header.list && PlainCode(header.id) &&
                          it->second.kind.view != inspector::ViewKind::kFieldList &&
-                         it->second.title.size() <= kQuickTitle;
+                         it->second.title.size() <= QuickLines::kMaxTitle;
     }
     lastKey_ = key;
     last_ = &it->second;
@@ -443,16 +360,8 @@ class StreamWriter final : public riff::ChunkSink {
   // Only when layouts choose by other chunks: the root level's, then one per open list.
   std::vector<SiblingsSeen> seen_;
 
-  // Quick lines: the head and tail of the kind and parent last written, the numbers.
-  static constexpr size_t kQuickRoom = 1000;
-  static constexpr size_t kFixedCopy = 64;
-  const Kind* headKind_ = nullptr;
-  int32_t headParent_ = riff::kNoParent;
-  std::string head_, tail_;
-  Decimal fileOffset_, dataOffset_, listOffset_, size_;
-  int32_t listOffsetParent_ = riff::kNoParent;
+  QuickLines quick_;
   bool quickDepth_ = false;
-  bool sizeKnown_ = false;
 
   std::unordered_map<KindKey, Kind, KindKeyHash> kinds_;
   KindKey lastKey_{};
