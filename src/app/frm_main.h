@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/find_dialog.h"
-#include "app/recent_files.h"
+#include "settings/recent_files.h"
 #include "search/export_writer.h"
 #include "search/search_control.h"
 
