@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "descriptions/list_def_loader.h"
-#include "riff/walk.h"
 
 namespace inspector {
 
@@ -22,9 +21,11 @@ OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
   return opened;
 }
 
-OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
-                    const std::string& appDir, descriptions::DescriptionTables& tables,
-                    const std::string& userDir) {
+namespace {
+
+OpenedRiff Open(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                const std::string& appDir, descriptions::DescriptionTables& tables,
+                const std::string& userDir, riff::ChunkSink* sink) {
   OpenedRiff opened;
   opened.file = std::move(file);
   if (!opened.file) {
@@ -52,11 +53,29 @@ OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& f
   opened.outcome = OpenOutcome::kShown;
   opened.fileDir = fileDir;
   const descriptions::LookupDirs dirs{opened.fileDir, appDir, userDir};
+  const riff::ListTypeSeen onListType = [&](uint32_t listType) {
+    descriptions::OnListType(tables, listType, dirs);
+  };
+  opened.fileSize = opened.file->Size();
   const riff::WalkResult walked =
-      riff::WalkFile(*opened.file, opened.file->Size(), opened.tree,
-                     [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); });
+      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType)
+           : riff::WalkFile(*opened.file, opened.fileSize, opened.tree, onListType);
   opened.endPos = walked.endPos;
   return opened;
+}
+
+}  // namespace
+
+OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                    const std::string& appDir, descriptions::DescriptionTables& tables,
+                    const std::string& userDir) {
+  return Open(std::move(file), fileDir, appDir, tables, userDir, nullptr);
+}
+
+OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                    const std::string& appDir, descriptions::DescriptionTables& tables,
+                    const std::string& userDir, riff::ChunkSink& sink) {
+  return Open(std::move(file), fileDir, appDir, tables, userDir, &sink);
 }
 
 std::string_view OutcomeText(OpenOutcome outcome) {

@@ -10,6 +10,7 @@
 #include "riff/chunk_tree.h"
 #include "riff/file_source.h"
 #include "riff/header_check.h"
+#include "riff/walk.h"
 
 namespace inspector {
 
@@ -26,7 +27,8 @@ struct OpenedRiff {
   std::unique_ptr<riff::FileSource> file;  // open only when shown
   std::string fileDir;                     // the directory of the path, with its '/'
   riff::ChunkTree tree;
-  uint64_t endPos = 0;  // where the walk stopped
+  uint64_t endPos = 0;    // where the walk stopped
+  uint64_t fileSize = 0;  // the file's size when it was walked
   // Why the file could not be opened (kCannotOpen): the system's error number, or 0 for
   // a file that opened but is not a regular file.
   int openError = 0;
@@ -42,6 +44,11 @@ OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
 OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
                     const std::string& appDir, descriptions::DescriptionTables& tables,
                     const std::string& userDir = {});
+
+// The same, handing the chunks to `sink` instead of storing them: `tree` stays empty.
+OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                    const std::string& appDir, descriptions::DescriptionTables& tables,
+                    const std::string& userDir, riff::ChunkSink& sink);
 
 // The text a user sees for an outcome; empty for kShown and kTooShort.
 std::string_view OutcomeText(OpenOutcome outcome);
