@@ -31,8 +31,8 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
   f.labels.fileOffset = node.offset;
   f.labels.inFile = extent.inFile;
   if (node.parentOffset)
-    f.labels.listOffset =
-        int64_t(node.offset) - int64_t(*node.parentOffset) - int64_t(riff::kListHeaderSize);
+    f.labels.listOffset = int64_t(node.offset) - int64_t(*node.parentOffset) -
+                          int64_t(node.parentHolds ? riff::kHeaderSize : riff::kListHeaderSize);
 
   if (extent.trailing) {
     f.labels.size = int64_t(f.dataSize);
@@ -49,6 +49,7 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
   }
 
   f.labels.size = int64_t(f.dataSize);
+  if (node.holds) f.labels.subchunks = node.childCount;
   f.description = hexView ? nullptr : tables.FindChunkDef(header.id, parentListType);
   if (f.description) {
     f.view = ViewKind::kFieldList;

@@ -52,9 +52,12 @@ OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& f
   opened.outcome = OpenOutcome::kShown;
   opened.fileDir = fileDir;
   const descriptions::LookupDirs dirs{opened.fileDir, appDir, userDir};
-  const riff::WalkResult walked =
-      riff::WalkFile(*opened.file, opened.file->Size(), opened.tree,
-                     [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); });
+  const riff::WalkResult walked = riff::WalkFile(
+      *opened.file, opened.file->Size(), opened.tree,
+      [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); },
+      [&](uint32_t id, std::optional<uint32_t> parentListType) {
+        return tables.SubchunksAt(id, parentListType);
+      });
   opened.endPos = walked.endPos;
   return opened;
 }

@@ -11,6 +11,7 @@
 
 #include "inspector/node_report.h"
 #include "inspector/open_riff.h"
+#include "riff/fourcc.h"
 
 namespace {
 
@@ -216,7 +217,6 @@ const Expected kExpected[] = {
     {"gifanim.webp", "ANMF", 1, "Duration (ms)", "250"},
     {"gifanim.webp", "ANMF", 1, "Do not blend", "False"},
     {"imganim.webp", "ANMF", 1, "Duration (ms)", "200"},
-    {"imganim.webp", "ANMF", 1, "Frame data: first chunk", "ALPH"},
 
     // SoundFont: sf2dump (Version 2.4, Sound Engine, Bank Name, the sample's and
     // preset's fields; Pitch Correction 253 is the byte of -3; Key range=36-96 is the
@@ -329,3 +329,46 @@ TEST(RealFiles, EveryDescribedChunkDecodesWhole) {
 }
 
 }  // namespace
+
+// The chunks inside animation frames are child nodes of their frame. webpinfo lists every
+// chunk with its offset and length (header and pad byte included), frames' chunks after
+// their frame: "Chunk VP8L at offset 68, length 100".
+TEST(RealFiles, FrameChunksAreChildNodesWhereWebpinfoFindsThem) {
+  struct Case {
+    const char* file;
+    const char* chunks;  // below RIFF(WEBP), two spaces per level: id@offset+length
+  };
+  const Case cases[] = {
+      {"imganim.webp",
+       "VP8X@12+18\nANIM@30+14\nANMF@44+192\n  VP8 @68+168\nANMF@236+94\n  ALPH@260+18\n"
+       "  VP8 @278+52\n"},
+      {"gifanim.webp",
+       "VP8X@12+18\nANIM@30+14\nANMF@44+124\n  VP8L@68+100\nANMF@168+106\n  VP8L@192+82\n"
+       "ANMF@274+100\n  VP8L@298+76\nANMF@374+106\n  VP8L@398+82\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto opened = Open(c.file);
+    const riff::ChunkTree& tree = opened->riff.tree;
+    std::string shown;
+    for (size_t i = 1; i < tree.size(); ++i) {
+      const riff::ChunkNode n = tree.node(int32_t(i));
+      const int depth = n.parent == 0 ? 0 : 1;
+      shown += std::string(size_t(depth) * 2, ' ') + tree.Text(int32_t(i)) + "@" +
+               std::to_string(n.offset) + "+" + std::to_string(8 + riff::EvenSize(n.size)) + "\n";
+    }
+    EXPECT_EQ(shown, c.chunks);
+  }
+  // The frame's own rows stop at its header; the frame counts its chunks.
+  auto opened = Open("imganim.webp");
+  const riff::ChunkTree& tree = opened->riff.tree;
+  const int32_t frame = tree.Child(tree.Child(riff::kNoParent, 0), 3);
+  const auto report =
+      inspector::ReportNode(*opened->riff.file, tree, frame, opened->tables, false, ".");
+  EXPECT_EQ(report.summary.subchunks, "2");
+  EXPECT_EQ(report.fields.back().name, "Do not blend");
+  const auto alpha = inspector::ReportNode(*opened->riff.file, tree, tree.Child(frame, 0),
+                                           opened->tables, false, ".");
+  EXPECT_EQ(alpha.summary.listOffset, "16");  // its place in the frame's data
+  EXPECT_EQ(alpha.fields.front().name, "Compression");
+}
