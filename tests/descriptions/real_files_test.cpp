@@ -130,6 +130,22 @@ const Expected kExpected[] = {
     {"bext.wav", "bext", 0, "Time reference (samples since midnight)", "48000"},
     {"bext.wav", "bext", 0, "Version", "1"},
     {"bext.wav", "bext", 0, "Coding history", "A=PCM,F=8000,W=16,M=mono,T=ffmpeg"},
+    // id3: exiftool -v3 ("ID3v2.4.0", the directory's 282 bytes after the header, each
+    // frame's tag and size: COMM's 176 is syncsafe in version 4, plain in version 3).
+    {"id3v24.wav", "id3 ", 0, "Version, major", "4"},
+    {"id3v24.wav", "id3 ", 0, "Tag size (after the header)", "282"},
+    {"id3v24.wav", "id3 ", 0, "Frame 1: ID", "TIT2"},
+    {"id3v24.wav", "id3 ", 0, "Frame 1: Size", "8"},
+    {"id3v24.wav", "id3 ", 0, "Frame 4: ID", "TALB"},
+    {"id3v24.wav", "id3 ", 0, "Frame 4: Size", "21"},
+    {"id3v24.wav", "id3 ", 0, "Frame 5: ID", "COMM"},
+    {"id3v24.wav", "id3 ", 0, "Frame 5: Size", "176"},
+    {"id3v24.wav", "id3 ", 0, "Padding", "16 bytes"},  // 292 - 10 - 266 of frames
+    {"id3v23.wav", "id3 ", 0, "Version, major", "3"},
+    {"id3v23.wav", "id3 ", 0, "Tag size (after the header)", "291"},
+    {"id3v23.wav", "id3 ", 0, "Frame 1: Size", "17"},
+    {"id3v23.wav", "id3 ", 0, "Frame 5: ID", "COMM"},
+    {"id3v23.wav", "id3 ", 0, "Frame 5: Size", "176"},
     // INFO: exiftool (Title, Artist, Comment, DateCreated).
     {"pcm16_info.wav", "INAM", 0, "Text", "Tone A"},
     {"pcm16_info.wav", "ICMT", 0, "Text", "made with ffmpeg"},
