@@ -338,7 +338,9 @@ ExtLineResult ExtParser::Field(std::string_view line) {
     const std::string_view head = Trim(line.substr(0, colon));
     const std::string_view type = head.substr(0, head.find_first_of(" \t+*/\""));
     const bool saysLittle = type.size() >= 4 && type.substr(type.size() - 2) == "le";
-    if (!inBits && !saysLittle && BigEndianHere() && spec.kind != FieldKind::kGuid)
+    // GUIDs and FOURCCs keep their own byte order: a FOURCC is four characters.
+    if (!inBits && !saysLittle && BigEndianHere() && spec.kind != FieldKind::kGuid &&
+        spec.kind != FieldKind::kFourcc)
       spec.bigEndian = true;
   }
   spec.name = std::string(name);

@@ -224,6 +224,33 @@ const Expected kExpected[] = {
      "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>"},  // the file set
     {"lossy_alpha.webp", "ALPH", 0, "Compression", "1 (Lossless)"},
     {"lossy_alpha.webp", "ALPH", 0, "Filtering", "0 (None)"},
+    // EXIF and ICCP: exiftool -v3 (ExifByteOrder, "IFD0 directory with 8 entries", each
+    // entry's tag, format and count: "Tag 0x0112 (2 bytes, int16u[1])") and its ICC-header
+    // group (ProfileVersion 2.2.0, ProfileClass Display, ProfileDateTime 2006:07:08
+    // 03:28:47, PrimaryPlatform Microsoft, RenderingIntent Perceptual).
+    {"exif_mm.webp", "EXIF", 0, "Byte order", "4D4D (Big-endian (Motorola))"},
+    {"exif_mm.webp", "EXIF", 0, "Magic (42)", "42"},
+    {"exif_mm.webp", "EXIF", 0, "Directory entries", "8"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 3: Tag", "0112 (Orientation)"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 3: Type", "3 (SHORT)"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 3: Value or offset (as stored)", "00 06 00 00"},  // 6
+    {"exif_mm.webp", "EXIF", 0, "Entry 7: Tag", "0131 (Software)"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 7: Count", "9"},  // "exiftool" and its NUL
+    {"exif_ii.webp", "EXIF", 0, "Byte order", "4949 (Little-endian (Intel))"},
+    {"exif_ii.webp", "EXIF", 0, "Directory entries", "7"},
+    {"exif_ii.webp", "EXIF", 0, "Entry 2: Tag", "0110 (Model)"},
+    {"exif_ii.webp", "EXIF", 0, "Entry 2: Count", "10"},  // "Test card" and its NUL
+    {"exif_ii.webp", "EXIF", 0, "Entry 3: Value or offset (as stored)", "03 00 00 00"},  // 3
+    {"exif_ii.webp", "EXIF", 0, "Entry 4: Type", "5 (RATIONAL)"},
+    {"exif_mm.webp", "ICCP", 0, "Profile size", "580"},
+    {"exif_mm.webp", "ICCP", 0, "Version", "2.2.0"},
+    {"exif_mm.webp", "ICCP", 0, "Device class", "mntr (Display device)"},
+    {"exif_mm.webp", "ICCP", 0, "Colour space", "RGB "},
+    {"exif_mm.webp", "ICCP", 0, "Created, year", "2006"},
+    {"exif_mm.webp", "ICCP", 0, "Created, second", "47"},
+    {"exif_mm.webp", "ICCP", 0, "Primary platform", "MSFT"},
+    {"exif_mm.webp", "ICCP", 0, "Rendering intent", "0 (Perceptual)"},
+    {"exif_mm.webp", "ICCP", 0, "Illuminant Z", "0.824905"},  // exiftool: 0.82491
     {"gifanim.webp", "VP8X", 0, "Animation", "True"},
     {"gifanim.webp", "ANIM", 0, "Background colour (ARGB)", "FF00FCFF"},
     {"gifanim.webp", "ANIM", 0, "Loop count (0: endless)", "0"},

@@ -3,7 +3,7 @@
 # img2webp, gif2webp, Audio::Wav and mkriff.py), in the current directory. The committed
 # files were made with Debian 12's ffmpeg 5.1, webp 1.2 and libaudio-wav-perl 0.14; other
 # versions give other bytes (the tests check values, which stay). Needs: ffmpeg webp
-# libaudio-wav-perl python3 python3-mutagen.
+# libaudio-wav-perl python3 python3-mutagen libimage-exiftool-perl icc-profiles-free.
 here=$(cd "$(dirname "$0")" && pwd)
 set -e
 F="ffmpeg -hide_banner -loglevel error -y -fflags +bitexact -flags:a +bitexact -flags:v +bitexact"
@@ -41,6 +41,16 @@ gif2webp -quiet anim.gif -o gifanim.webp
 img2webp -q 40 -lossy src.png -d 200 alpha.png -o imganim.webp >/dev/null
 printf '<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"/></x:xmpmeta>' > m.xmp
 webpmux -set xmp m.xmp lossy.webp -o xmp.webp >/dev/null
-rm -f src.png alpha.png anim.gif m.xmp
+# EXIF (both byte orders) and an ICC profile (icc-profiles-free, Zlib licence), set on a
+# JPEG by exiftool and carried over by cwebp
+$F -f lavfi -i testsrc=size=16x12:rate=1:duration=1 -frames:v 1 -q:v 20 src.jpg
+cp src.jpg mm.jpg; cp src.jpg ii.jpg
+exiftool -q -overwrite_original -Make=Tavrel -Model="Test card" -Orientation#=6 -Software=exiftool \
+  "-ICC_Profile<=/usr/share/color/icc/compatibleWithAdobeRGB1998.icc" mm.jpg
+exiftool -q -overwrite_original -ExifByteOrder=II -Make=Tavrel -Model="Test card" -Orientation#=3 \
+  -XResolution=72 -ResolutionUnit=inches ii.jpg
+cwebp -quiet -q 30 -metadata exif,icc mm.jpg -o exif_mm.webp
+cwebp -quiet -q 30 -metadata exif ii.jpg -o exif_ii.webp
+rm -f src.png alpha.png anim.gif m.xmp src.jpg mm.jpg ii.jpg
 perl "$here/cues.pl"
 python3 "$here/mkriff.py"
