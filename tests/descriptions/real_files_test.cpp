@@ -146,6 +146,31 @@ const Expected kExpected[] = {
     {"id3v23.wav", "id3 ", 0, "Frame 1: Size", "17"},
     {"id3v23.wav", "id3 ", 0, "Frame 5: ID", "COMM"},
     {"id3v23.wav", "id3 ", 0, "Frame 5: Size", "176"},
+    // bext version 2: mediainfo -f (bext_Version 2, LoudnessValue -23.05, LoudnessRange
+    // 5.12, MaxTruePeakLevel -1.05, MaxMomentaryLoudness -18.00, MaxShortTermLoudness
+    // -20.50) and exiftool (BWFVersion 2, Description).
+    {"bext2.wav", "bext", 0, "Version", "2"},
+    {"bext2.wav", "bext", 0, "Description", "Loud take"},
+    {"bext2.wav", "bext", 0, "Loudness value", "-23.05 LU"},
+    {"bext2.wav", "bext", 0, "Loudness range", "5.12 LU"},
+    {"bext2.wav", "bext", 0, "Max true peak level", "-1.05 dBTP"},
+    {"bext2.wav", "bext", 0, "Max momentary loudness", "-18.00 LU"},
+    {"bext2.wav", "bext", 0, "Max short-term loudness", "-20.50 LU"},
+    // cart: the fields handed to libsndfile's SF_CART_INFO (make/cart.c); libsndfile ends
+    // the tag text with CR LF.
+    {"cart.wav", "cart", 0, "Version", "0101"},
+    {"cart.wav", "cart", 0, "Title", "Station jingle"},
+    {"cart.wav", "cart", 0, "Cut ID", "CUT042"},
+    {"cart.wav", "cart", 0, "Category", "JING"},
+    {"cart.wav", "cart", 0, "Start time", "06:00:00"},
+    {"cart.wav", "cart", 0, "Producer application", "libsndfile"},
+    {"cart.wav", "cart", 0, "Level reference", "32768"},
+    {"cart.wav", "cart", 0, "Timer 1: Usage", "SEG1"},
+    {"cart.wav", "cart", 0, "Timer 1: Value (samples)", "1200"},
+    {"cart.wav", "cart", 0, "Timer 2: Usage", "INT "},
+    {"cart.wav", "cart", 0, "Timer 2: Value (samples)", "400"},
+    {"cart.wav", "cart", 0, "URL", "https://example.org/jingle"},
+    {"cart.wav", "cart", 0, "Tag text", "Tag text here\r\n"},
     // INFO: exiftool (Title, Artist, Comment, DateCreated).
     {"pcm16_info.wav", "INAM", 0, "Text", "Tone A"},
     {"pcm16_info.wav", "ICMT", 0, "Text", "made with ffmpeg"},
