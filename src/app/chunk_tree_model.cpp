@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "app/tavrel_application.h"
 #include "inspector/display_text.h"
 #include "riff/fourcc.h"
 
@@ -28,6 +29,7 @@ const riff::ChunkTree ChunkTreeModel::kEmpty;
 void ChunkTreeModel::SetDocument(std::shared_ptr<const inspector::Document> document) {
   beginResetModel();
   document_ = std::move(document);
+  failureReported_ = false;
   endResetModel();
 }
 
@@ -85,7 +87,16 @@ bool ChunkTreeModel::hasChildren(const QModelIndex& parent) const {
 QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int32_t node = NodeOf(index);
-  if (role == Qt::DisplayRole) return ShownText(tree(), node);
+  if (role == Qt::DisplayRole) {
+    try {
+      return ShownText(tree(), node);
+    } catch (...) {
+      // Said after the painting, and once, not at every paint.
+      if (!failureReported_) ReportLater(std::current_exception());
+      failureReported_ = true;
+      return {};
+    }
+  }
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree().node(node).offset);
   if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
     const std::optional<uint64_t> inFile = tree().DataInFile(node);

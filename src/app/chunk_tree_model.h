@@ -38,4 +38,5 @@ class ChunkTreeModel final : public QAbstractItemModel {
  private:
   static const riff::ChunkTree kEmpty;
   std::shared_ptr<const inspector::Document> document_;
+  mutable bool failureReported_ = false;  // a row's text failed since the last document
 };

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/find_dialog.h"
-#include "app/recent_files.h"
+#include "settings/recent_files.h"
 #include "search/export_writer.h"
 #include "search/search_control.h"
 
@@ -122,6 +122,8 @@ class TFrmMain final : public QMainWindow {
   void BuildControls();
   void ShowError(std::string_view text, const QString& details = {});
   void ShowList();
+  void ShowNodeViews(const QModelIndex& node);
+  void ClearNodeViews();  // labels, field list and dump of the selected chunk
   void CopyFieldRows();
   void ShowTooDeep();
   void ShowProblems();
