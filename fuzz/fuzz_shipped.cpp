@@ -21,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const descriptions::LookupDirs dirs{TAVREL_RLD_DIR, TAVREL_RLD_DIR};
   descriptions::DescriptionTables tables;
   riff::ChunkTree tree;
-  riff::ParseChunks(source, 0, riff::TopLevelLength(header.size), tree,
-                    [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); });
+  riff::ParseChunks(
+      source, 0, riff::TopLevelLength(header.size), tree,
+      [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); },
+      [&](uint32_t id, std::optional<uint32_t> parentListType) {
+        return tables.SubchunksAt(id, parentListType);
+      });
 
   // The window: each node selected, in tree order, some rows of its field list read.
   for (size_t i = 0; i < tree.size() && i < 4096; ++i) {

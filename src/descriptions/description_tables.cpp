@@ -11,6 +11,8 @@ void DescriptionTables::Clear() {
   for (auto& layout : layouts) layout.reset();
   scopes.fill(0);
   wildcards.fill(0);
+  holds.fill(0);
+  anyHolds = false;
   parsedCost = 0;
   problems.clear();
 }
@@ -62,6 +64,17 @@ const ChunkDef* DescriptionTables::FindChunkDef(uint32_t id,
     return &chunkDefs[i];
   }
   return nullptr;
+}
+
+std::optional<uint32_t> DescriptionTables::SubchunksAt(
+    uint32_t id, std::optional<uint32_t> parentListType) const {
+  // Asked at every chunk of the file: most descriptions hold no such chunk.
+  if (!anyHolds) return std::nullopt;
+  const ChunkDef* def = FindChunkDef(id, parentListType);
+  if (!def || !Layout(*def)) return std::nullopt;
+  const uint32_t held = holds[size_t(def - chunkDefs.data())];
+  if (held == 0) return std::nullopt;
+  return held - 1;
 }
 
 FieldDef DescriptionTables::Field(const ChunkDef& chunk, uint32_t index) const {

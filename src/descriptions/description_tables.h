@@ -67,6 +67,13 @@ class DescriptionTables final {
   // which bytes of its id are '#', each matching any decimal digit.
   std::array<uint32_t, kMaxDefs> scopes{};
   std::array<uint8_t, kMaxDefs> wildcards{};
+  // Extended files only: 1 + the byte of a chunk's data where the subchunks it holds
+  // begin ("subchunks N"); 0: its data holds none.
+  std::array<uint32_t, kMaxDefs> holds{};
+  bool anyHolds = false;
+  // Where subchunks begin in the data of a chunk that lies in a list of the lowered type
+  // `parentListType`, when the description that applies there says it holds some.
+  std::optional<uint32_t> SubchunksAt(uint32_t id, std::optional<uint32_t> parentListType) const;
 
   const ChunkLayout* Layout(const ChunkDef& chunk) const;
   // The first description of a chunk id that applies inside a list of the lowered type

@@ -87,6 +87,7 @@ struct FieldSpec {
   uint8_t classicSize = 0;  // kClassicText: the classic line's number
   bool hidden = false;      // bits passed over in a bits block ("skip N" there): no row
   bool bigEndian = false;   // numbers stored most significant byte first
+  bool syncsafe = false;    // 7 bits a byte, big-endian (ID3v2 sizes)
   uint8_t prefixBytes = 0;  // kPrefixedText: width of the length before the text
   uint64_t multiply = 1;    // "*N": the shown value is the stored one times N
   uint64_t divide = 1;      // "/N": ... divided by N, with decimals
@@ -114,6 +115,7 @@ struct LayoutNode {
   bool fixedCount = false;           // kRepeat: "count N"
   uint64_t count = 0;                //   its N
   Expr countExpr;                    // kRepeat: "count EXPR" when not empty
+  Expr entrySize;                    // kRepeat: "size EXPR": each entry's bytes, from its fields
   Expr derived;                      // kDerived: the value shown (field: name, unit)
   bool bigEndian = false;            // kBits: the word is stored most significant byte first
   LayoutBody body;                   // kRepeat

@@ -24,7 +24,7 @@ std::string_view FirstWord(std::string_view line, std::string_view* rest) {
 bool IsKeyword(std::string_view word) {
   return word == "skip" || word == "bits" || word == "repeat" || word == "count" ||
          word == "switch" || word == "case" || word == "else" || word == "end" || word == "enum" ||
-         word == "order" || word == "in";
+         word == "order" || word == "in" || word == "subchunks" || word == "size";
 }
 
 // Where a line's name begins: after its first colon outside quotes and brackets.
@@ -103,6 +103,7 @@ std::string ExtParser::OnChunk(uint32_t index) {
   for (int i = 0; i < 4; ++i)
     if (char(chunkId_ >> (8 * i) & 0xFF) == kWildcard) wild |= uint8_t(1u << i);
   tables_.wildcards[index] = wild;
+  tables_.holds[index] = 0;
   topEnded_ = false;
   fields_.clear();
   return note;
@@ -338,7 +339,9 @@ ExtLineResult ExtParser::Field(std::string_view line) {
     const std::string_view head = Trim(line.substr(0, colon));
     const std::string_view type = head.substr(0, head.find_first_of(" \t+*/\""));
     const bool saysLittle = type.size() >= 4 && type.substr(type.size() - 2) == "le";
-    if (!inBits && !saysLittle && BigEndianHere() && spec.kind != FieldKind::kGuid)
+    // GUIDs and FOURCCs keep their own byte order: a FOURCC is four characters.
+    if (!inBits && !saysLittle && BigEndianHere() && spec.kind != FieldKind::kGuid &&
+        spec.kind != FieldKind::kFourcc)
       spec.bigEndian = true;
   }
   spec.name = std::string(name);
@@ -424,6 +427,17 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     return {ExtLineResult::Kind::kRead,
             "the chunk is described only inside lists of type " + Quoted(rest)};
   }
+  if (word == "subchunks") {
+    if (!chunk_ || !open_.empty())
+      return mistake("subchunks stands among a chunk's lines, outside blocks");
+    uint64_t at = 0;
+    if (!ParseUnsigned(rest, at) || at > UINT32_MAX - 1)
+      return mistake("subchunks takes the byte of the data where they begin, from 0 up");
+    tables_.holds[chunkIndex_] = uint32_t(at) + 1;
+    tables_.anyHolds = true;
+    return {ExtLineResult::Kind::kRead, "the data holds subchunks from byte " + std::to_string(at) +
+                                            " on, shown as child nodes"};
+  }
   if (word == "order") {
     if (rest != "big" && rest != "little") return mistake("order takes big or little");
     if (!chunk_) return mistake("before the first chunk line");
@@ -443,6 +457,12 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     if (kind == K::kRepeat) {
       const LayoutNode& r = *closed.node;
       if (r.countField.empty() && !r.fixedCount && r.countExpr.items.empty()) EndedHere() = true;
+      std::string unknown;
+      for (const std::string& f : ExprFields(r.entrySize))
+        if (!fields_.count(f) && unknown.empty()) unknown = f;
+      if (!unknown.empty())
+        return {ExtLineResult::Kind::kWarning, "end of repeat: its size names no field " +
+                                                   Quoted(unknown) + "; it shows one entry"};
       EntryShape shape;
       std::string why;
       if (!ShapeOf(r.body, shape, &why))
@@ -496,9 +516,25 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     bits.bitFields.push_back(std::move(gap));
     return {ExtLineResult::Kind::kRead, "skip " + std::to_string(n) + " bits"};
   }
+  if (word == "size") {
+    if (!inner || inner->kind != K::kRepeat || open_.back().node != inner || !inner->body.empty() ||
+        !inner->countField.empty() || inner->fixedCount || !inner->countExpr.items.empty() ||
+        !inner->entrySize.items.empty())
+      return mistake("size stands right after its repeat line, without count");
+    std::string why;
+    if (rest.empty() || !ParseExpr(rest, inner->entrySize, why))
+      return mistake(why.empty() ? "size needs an expression of the entry's fields" : why);
+    if (inner->entrySize.isTemplate) {
+      inner->entrySize = {};
+      return mistake("size takes a number, not a text");
+    }
+    return {ExtLineResult::Kind::kRead,
+            "entries of " + std::string(rest) + " bytes each, read one after another"};
+  }
   if (word == "count") {
     if (!inner || inner->kind != K::kRepeat || open_.back().node != inner || !inner->body.empty() ||
-        !inner->countField.empty() || inner->fixedCount || !inner->countExpr.items.empty())
+        !inner->countField.empty() || inner->fixedCount || !inner->countExpr.items.empty() ||
+        !inner->entrySize.items.empty())
       return mistake("count stands right after its repeat line");
     if (rest.empty()) return mistake("count needs a number, a field's name or an expression");
     uint64_t n = 0;

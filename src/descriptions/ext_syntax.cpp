@@ -190,9 +190,9 @@ bool ParseFieldHead(std::string_view head, bool inBits,
     return next < words.size() && std::isdigit(uint8_t(words[next][0])) &&
            ParseUnsigned(words[next], n);
   };
-  if (inBits &&
-      (type == "fourcc" || type == "guid" || type == "text" || type == "bytes" || type == "utf16" ||
-       type == "filetime" || type == "unixtime" || type.substr(0, 5) == "range")) {
+  if (inBits && (type == "fourcc" || type == "guid" || type == "text" || type == "bytes" ||
+                 type == "utf16" || type == "filetime" || type == "unixtime" ||
+                 type.substr(0, 5) == "range" || type == "syncsafe32")) {
     why = "unknown type " + Quoted(type) + " (bits take uN, sN, xN, bN)";
     return false;
   }
@@ -211,6 +211,11 @@ bool ParseFieldHead(std::string_view head, bool inBits,
     spec.kind = FieldKind::kUnixTime;
     spec.bytes = 4;
     spec.bits = 32;
+  } else if (type == "syncsafe32") {
+    spec.bits = 32;
+    spec.bytes = 4;
+    spec.bigEndian = true;
+    spec.syncsafe = true;
   } else if (type == "range8" || type == "range16") {
     spec.kind = FieldKind::kRange;
     spec.bits = type == "range8" ? 8 : 16;
@@ -381,6 +386,7 @@ std::string DescribeField(const FieldSpec& spec) {
   else if (spec.bits && spec.kind != FieldKind::kFourcc)
     text += ", " + std::to_string(spec.bits) + " bits";
   if (spec.bigEndian) text += ", big-endian";
+  if (spec.syncsafe) text += ", 7 bits a byte";
   if (spec.add) text += ", plus " + std::to_string(spec.add);
   if (spec.multiply != 1) text += ", times " + std::to_string(spec.multiply);
   if (spec.divide != 1) text += ", divided by " + std::to_string(spec.divide);

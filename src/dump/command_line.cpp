@@ -158,9 +158,11 @@ JSON output (--json): one line per FILE, in the order given:
   id          the chunk id's four bytes as text; null for the "Error" node
   listType    the four bytes of a list's type; null for other chunks
   offset      file offset of the chunk's header
-  listOffset  offset of the header within the parent list's data; null at the top
+  listOffset  offset of the header within the parent list's data (or the parent
+              chunk's data, for chunks held in a chunk's data); null at the top
   size        the chunk's size; a list's size field minus 4
-  subchunks   a list's number of subchunks; null for other chunks
+  subchunks   a list's number of subchunks, or those a chunk's data holds where its
+              description says so; null for other chunks
   sizeField   the size field as stored
   dataOffset  file offset of the chunk's data: offset + 8, or + 12 for a list
   title       the list's or chunk's description name ("unknown" for an undescribed

@@ -67,7 +67,7 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
     const riff::ChunkNode stored = tree.node(index);
     while (!ancestors.empty() && ancestors.back() != stored.parent) ancestors.pop_back();
     node.depth = int32_t(ancestors.size());
-    if (tree.IsList(index)) ancestors.push_back(index);
+    if (tree.IsList(index) || tree.HoldsSubchunks(index)) ancestors.push_back(index);
 
     node.index = index;
     node.parent = tree.IsError(index) ? riff::kNoParent : stored.parent;

@@ -89,6 +89,7 @@ struct Level {
   uint64_t offset;
   int32_t index;  // of the list's node
   uint32_t loweredType;
+  bool holds = false;  // a chunk whose data holds subchunks, not a list
 };
 
 // What a level keeps for the layouts that choose by an earlier chunk: how many subchunks
@@ -119,13 +120,16 @@ class StreamWriter final : public riff::ChunkSink {
     node_.source = &buffered_;
   }
 
+  // Nodes found so far.
+  uint64_t found() const { return next_; }
+
   int32_t Found(const riff::FoundChunk& chunk, int32_t /*parent*/) override {
     // The first walk ran out here (or the tree would): so does this one.
     if (next_ >= kMaxNodes) throw std::bad_alloc();
     // Most chunks: a leaf in a list, whole in the file, of the kind met just before. They
     // take the short road, kept small; the rest go the long one.
     const uint64_t dataStart = chunk.offset + riff::kHeaderSize;
-    if (!chunk.list && !chunk.wide && quickDepth_ && fileSize_ >= dataStart &&
+    if (!chunk.list && !chunk.subchunksAt && !chunk.wide && quickDepth_ && fileSize_ >= dataStart &&
         fileSize_ - dataStart >= chunk.dataSize) {
       Level& level = levels_.back();
       if (last_ && last_->quick && lastKey_ == KindKey{chunk.id, level.loweredType, 1}) {
@@ -140,7 +144,8 @@ class StreamWriter final : public riff::ChunkSink {
   // Every chunk that the short road does not take, and the first of each kind.
   [[gnu::noinline]] int32_t FoundOther(const riff::FoundChunk& chunk) {
     uint32_t count = 0;
-    if (chunk.list) {
+    const bool opens = chunk.list || chunk.subchunksAt;
+    if (opens) {
       if (nextList_ >= counts_.size()) throw std::bad_alloc();
       count = counts_[nextList_++];
     }
@@ -148,7 +153,7 @@ class StreamWriter final : public riff::ChunkSink {
     Level* level = top ? &root_ : &levels_.back();
     const uint64_t dataStart = chunk.offset + riff::kHeaderSize;
     const bool whole = fileSize_ >= dataStart && fileSize_ - dataStart >= chunk.dataSize;
-    if (!chunk.list && !top && !chunk.wide && whole && !options_.jsonNodes &&
+    if (!opens && !top && !level->holds && !chunk.wide && whole && !options_.jsonNodes &&
         levels_.size() <= size_t(kMaxIndentDepth)) {
       const KindKey key{chunk.id, level->loweredType, 1};
       const Kind& kind = KindOf(key, LeafHeader(chunk), false, level->loweredType);
@@ -168,8 +173,12 @@ class StreamWriter final : public riff::ChunkSink {
     if (chunk.list) node_.header.listType = chunk.listType;
     inspector::NodeInfo info;
     info.offset = chunk.offset;
-    if (!top) info.parentOffset = level->offset;
+    if (!top) {
+      info.parentOffset = level->offset;
+      info.parentHolds = level->holds;
+    }
     info.childCount = count;
+    info.holds = chunk.subchunksAt.has_value();
     inspector::NodeExtent extent;
     if (chunk.wide) extent.dataSize = chunk.dataSize;
     extent.inFile = InFile(fileSize_, dataStart, chunk.dataSize);
@@ -198,8 +207,10 @@ class StreamWriter final : public riff::ChunkSink {
       ++siblings.rows;
     }
     const auto index = int32_t(next_++);
-    if (chunk.list) {
-      levels_.push_back(Level{chunk.offset, index, riff::LowerListType(chunk.listType)});
+    if (chunk.list || chunk.subchunksAt) {
+      // A chunk holding subchunks is their level as a list is, with no list type.
+      levels_.push_back(Level{chunk.offset, index,
+                              chunk.list ? riff::LowerListType(chunk.listType) : 0, !chunk.list});
       if (!selectors_.empty()) seen_.emplace_back();
       LevelsChanged();
     }
@@ -208,8 +219,8 @@ class StreamWriter final : public riff::ChunkSink {
 
   // Whether a chunk found now may take the short road as far as its depth goes.
   void LevelsChanged() {
-    quickDepth_ =
-        !levels_.empty() && !options_.jsonNodes && levels_.size() <= size_t(kMaxIndentDepth);
+    quickDepth_ = !levels_.empty() && !levels_.back().holds && !options_.jsonNodes &&
+                  levels_.size() <= size_t(kMaxIndentDepth);
     quick_.ListsChanged();
   }
 
@@ -373,7 +384,8 @@ class StreamWriter final : public riff::ChunkSink {
 int32_t SubchunkCounter::Found(const riff::FoundChunk& chunk, int32_t parent) {
   if (nodes_ >= kMaxNodes) throw std::bad_alloc();
   int32_t handle = riff::kNoParent;
-  if (chunk.list) {
+  if (chunk.subchunksAt) holders_.push_back(Holder{nodes_, *chunk.subchunksAt});
+  if (chunk.list || chunk.subchunksAt) {
     counts_.push_back(0);
     handle = int32_t(counts_.size() - 1);
   }
@@ -399,7 +411,17 @@ void StreamNodes(OutBuffer& out, riff::ByteSource& source, uint64_t fileSize,
                  const SubchunkCounter& counted, const descriptions::DescriptionTables& tables,
                  const DumpOptions& options) {
   StreamWriter writer(out, source, fileSize, counted, tables, options);
-  riff::WalkFile(source, fileSize, writer);
+  // The first walk's answers, in its order: descriptions loaded later in that walk could
+  // answer otherwise for a chunk met before them.
+  const std::vector<SubchunkCounter::Holder>& holders = counted.holders();
+  size_t nextHolder = 0;
+  const riff::SubchunksRule sameHolders = [&](uint32_t,
+                                              std::optional<uint32_t>) -> std::optional<uint32_t> {
+    if (nextHolder < holders.size() && holders[nextHolder].node == writer.found())
+      return holders[nextHolder++].at;
+    return std::nullopt;
+  };
+  riff::WalkFile(source, fileSize, writer, {}, sameHolders);
 }
 
 }  // namespace dump

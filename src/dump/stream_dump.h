@@ -27,6 +27,13 @@ class SubchunkCounter final : public riff::ChunkSink {
   void Stopped() override { stopped_ = true; }
 
   const std::vector<uint32_t>& counts() const { return counts_; }
+  // The chunks whose data held subchunks: their place among the nodes, and where in their
+  // data the subchunks began.
+  struct Holder {
+    uint64_t node;
+    uint32_t at;
+  };
+  const std::vector<Holder>& holders() const { return holders_; }
   const std::vector<riff::Problem>& problems() const { return problems_; }
   // The walk ended early: the dump ends in an "Error" node.
   bool stopped() const { return stopped_; }
@@ -34,6 +41,7 @@ class SubchunkCounter final : public riff::ChunkSink {
 
  private:
   std::vector<uint32_t> counts_;
+  std::vector<Holder> holders_;
   std::vector<riff::Problem> problems_;
   uint64_t nodes_ = 0;
   bool stopped_ = false;

@@ -48,15 +48,18 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node, const Chunk
   f.labels.fileOffset = node.offset;
   f.labels.inFile = extent.inFile;
   if (node.parentOffset)
-    f.labels.listOffset =
-        int64_t(node.offset) - int64_t(*node.parentOffset) - int64_t(riff::kListHeaderSize);
+    f.labels.listOffset = int64_t(node.offset) - int64_t(*node.parentOffset) -
+                          int64_t(node.parentHolds ? riff::kHeaderSize : riff::kListHeaderSize);
   f.view = kind.view;
   f.titleBytes = kind.titleBytes;
   f.description = kind.description;
   f.labels.size = int64_t(f.dataSize);
-  if (!extent.trailing && header.list) {
+  if (extent.trailing) return f;
+  if (header.list) {
     f.labels.size -= 4;
     if (f.labels.inFile) f.labels.inFile = *f.labels.inFile > 4 ? *f.labels.inFile - 4 : 0;
+    f.labels.subchunks = node.childCount;
+  } else if (node.holds) {
     f.labels.subchunks = node.childCount;
   }
   return f;

@@ -18,6 +18,8 @@ struct NodeInfo {
   uint64_t offset = 0;                   // the node's header offset
   std::optional<uint64_t> parentOffset;  // none at the root level
   uint32_t childCount = 0;
+  bool holds = false;        // a chunk whose data holds subchunks, shown as its children
+  bool parentHolds = false;  // the parent is such a chunk: list offsets count from its data
 };
 
 // What the walk learnt of a node beyond its header: the 64-bit size that stands for its

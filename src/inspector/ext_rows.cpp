@@ -52,6 +52,13 @@ uint64_t Number(const uint8_t* bytes, size_t count, bool bigEndian) {
   return v;
 }
 
+// A big-endian number of 7 bits a byte (the top bit of each byte is left out).
+uint64_t Syncsafe(const uint8_t* bytes, size_t count) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < count && i < 8; ++i) v = v << 7 | (bytes[i] & 0x7F);
+  return v;
+}
+
 // Rows in runs: those decoded at once, and those of a repeated group, decoded an entry
 // at a time when asked for.
 struct Segment {
@@ -157,7 +164,7 @@ class ExtRows final : public FieldRows {
                      bool leading) const {
     std::string shown = ShownText(field);
     FieldItem item{prefix + shown, std::move(value)};
-    if (!leading && walkRepeat_)
+    if ((!leading || inEntry_) && walkRepeat_)
       item.group = GroupPlace{ShownText(walkRepeat_->label), walkEntry_ + 1, std::move(shown)};
     return item;
   }
@@ -303,7 +310,9 @@ class ExtRows final : public FieldRows {
       return false;
     }
     const uint8_t* bytes = Read(spec.bytes);
-    const uint64_t raw = Number(bytes, std::min<uint32_t>(spec.bytes, 8), spec.bigEndian);
+    const uint64_t raw = spec.syncsafe
+                             ? Syncsafe(bytes, spec.bytes)
+                             : Number(bytes, std::min<uint32_t>(spec.bytes, 8), spec.bigEndian);
     pos_ += spec.bytes;
     Remember(spec, raw);
     return Add(leading, FieldRow(prefix, spec, raw, bytes, spec.bytes, leading));
@@ -311,6 +320,10 @@ class ExtRows final : public FieldRows {
 
   // Lays out a repeated group from pos_; true when fields after it are read.
   bool StartRepeat(const LayoutNode& node, uint64_t left) {
+    if (!node.entrySize.items.empty()) {
+      SizedRepeat(node);
+      return false;
+    }
     descriptions::EntryShape shape;
     if (!descriptions::ShapeOf(node.body, shape) || shape.bytes == 0 ||
         shape.bytes > kMaxEntryBytes || shape.rows == 0)
@@ -346,6 +359,44 @@ class ExtRows final : public FieldRows {
       Out(true).push_back(std::move(trailer));
     }
     return counted;
+  }
+
+  // A group whose entries each take as many bytes as their own fields say: read one after
+  // another, up to the chunk's end, an entry that does not fit, or a zero byte where an
+  // entry would begin (padding). Their rows are decoded at once, as far as leading rows go.
+  void SizedRepeat(const LayoutNode& node) {
+    descriptions::EntryShape shape;
+    if (!descriptions::ShapeOf(node.body, shape) || shape.bytes == 0 || shape.rows == 0) return;
+    walkRepeat_ = &node;
+    inEntry_ = true;
+    for (uint64_t entry = 0; pos_ < end_; ++entry) {
+      const uint64_t start = pos_;
+      const uint64_t left = end_ - start;
+      if (*Read(1) == 0) {
+        FieldItem padding = FieldRow("", "Padding", std::to_string(left) + " bytes", true);
+        padding.group.reset();
+        Add(true, std::move(padding));
+        break;
+      }
+      walkEntry_ = entry;
+      const std::string prefix = EntryPrefix(node, entry);
+      if (!Walk(node.body, prefix, true)) break;
+      const std::optional<double> size = descriptions::Evaluate(
+          node.entrySize, [this](const std::string& name) { return NumberOf(name); });
+      if (!size || *size != std::floor(*size) || *size < double(pos_ - start)) break;
+      if (*size > double(left)) {
+        FieldItem cut{
+            prefix.substr(0, prefix.size() - 2),
+            "(incomplete: " + std::to_string(left) + " of " + DerivedText(*size, ".") + " bytes)"};
+        cut.group = GroupPlace{ShownText(node.label), entry + 1, {}};
+        Add(true, std::move(cut));
+        break;
+      }
+      pos_ = start + uint64_t(*size);
+    }
+    inEntry_ = false;
+    walkRepeat_ = nullptr;
+    pos_ = end_;
   }
 
   const LayoutBody& Choose(const LayoutNode& node) {

@@ -7,8 +7,12 @@ NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node) {
   const riff::ChunkNode& n = tree.node(node);
   NodeInfo info;
   info.offset = n.offset;
-  if (n.parent != riff::kNoParent) info.parentOffset = tree.node(n.parent).offset;
+  if (n.parent != riff::kNoParent) {
+    info.parentOffset = tree.node(n.parent).offset;
+    info.parentHolds = tree.HoldsSubchunks(n.parent);
+  }
   info.childCount = n.childCount;
+  info.holds = tree.HoldsSubchunks(node);
   return info;
 }
 

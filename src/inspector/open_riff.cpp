@@ -56,10 +56,13 @@ OpenedRiff Open(std::unique_ptr<riff::FileSource> file, const std::string& fileD
   const riff::ListTypeSeen onListType = [&](uint32_t listType) {
     descriptions::OnListType(tables, listType, dirs);
   };
+  const riff::SubchunksRule subchunksIn = [&](uint32_t id, std::optional<uint32_t> parentListType) {
+    return tables.SubchunksAt(id, parentListType);
+  };
   opened.fileSize = opened.file->Size();
   const riff::WalkResult walked =
-      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType)
-           : riff::WalkFile(*opened.file, opened.fileSize, opened.tree, onListType);
+      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType, subchunksIn)
+           : riff::WalkFile(*opened.file, opened.fileSize, opened.tree, onListType, subchunksIn);
   opened.endPos = walked.endPos;
   return opened;
 }

@@ -26,7 +26,7 @@ int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint3
   }
   uint32_t listSlot = 0;
   if (list) {
-    lists_.push_back(ListInfo{listType, 0, 0});
+    lists_.push_back(ListInfo{listType, 0, 0, 0, false});
     listSlot = uint32_t(lists_.size());
   }
   const auto index = int32_t(size_++);
@@ -36,6 +36,15 @@ int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint3
   } else if (ListInfo* p = ListOf(parent)) {
     ++p->childCount;
   }
+  return index;
+}
+
+int32_t ChunkTree::AppendHolder(uint64_t offset, uint32_t id, uint32_t size, int32_t parent,
+                                uint32_t subchunksAt) {
+  const int32_t index = Append(offset, id, 0, size, parent, true);
+  ListInfo& l = lists_.back();
+  l.subchunksAt = subchunksAt;
+  l.holder = true;
   return index;
 }
 
@@ -69,7 +78,18 @@ const ChunkTree::ListInfo* ChunkTree::ListOf(int32_t index) const {
 }
 
 bool ChunkTree::IsList(int32_t index) const {
-  return ListOf(index) != nullptr;
+  const ListInfo* l = ListOf(index);
+  return l && !l->holder;
+}
+
+bool ChunkTree::HoldsSubchunks(int32_t index) const {
+  const ListInfo* l = ListOf(index);
+  return l && l->holder;
+}
+
+uint32_t ChunkTree::SubchunksAt(int32_t index) const {
+  const ListInfo* l = ListOf(index);
+  return l && l->holder ? l->subchunksAt : 0;
 }
 
 ChunkNode ChunkTree::node(int32_t index) const {

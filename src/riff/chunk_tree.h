@@ -63,6 +63,10 @@ class ChunkTree final {
   int32_t Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size, int32_t parent);
   int32_t Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size, int32_t parent,
                  bool list);
+  // Appends a chunk whose data holds subchunks from byte `subchunksAt` of its data on:
+  // it gets child nodes as a list does, but stays a chunk (no list type; IsList is false).
+  int32_t AppendHolder(uint64_t offset, uint32_t id, uint32_t size, int32_t parent,
+                       uint32_t subchunksAt);
   void Close(int32_t container);
   // Adds the root "Error" node; needs no memory, so it can end a walk that ran out.
   int32_t AppendError();
@@ -75,6 +79,9 @@ class ChunkTree final {
   bool IsError(int32_t index) const { return index == errorIndex_; }
   int32_t errorIndex() const { return errorIndex_; }
   bool IsList(int32_t index) const;
+  // A chunk whose data holds subchunks (AppendHolder), and where in its data they begin.
+  bool HoldsSubchunks(int32_t index) const;
+  uint32_t SubchunksAt(int32_t index) const;
 
   uint32_t ChildCount(int32_t parent) const;
   int32_t Child(int32_t parent, uint32_t row) const;  // parent may be kNoParent
@@ -125,6 +132,8 @@ class ChunkTree final {
     uint32_t listType = 0;
     uint32_t descendants = 0;
     uint32_t childCount = 0;
+    uint32_t subchunksAt = 0;  // holders: where in the data the subchunks begin
+    bool holder = false;
   };
 
   StoredNode& At(uint32_t i) const { return blocks_[i >> kBlockShift][i & (kBlockSize - 1)]; }

@@ -45,7 +45,26 @@ struct OpenList {
   uint64_t offset;
   uint32_t id;
   uint32_t size;
+  uint32_t listType;  // 0 for a chunk whose data holds subchunks
 };
+
+// A chunk's data holds subchunks to walk into only where, from `first` on, chunk headers
+// that are not lists follow one another up to the data's end, the last one padded or not.
+// Only headers are read, and only so many.
+bool SubchunksFill(BlockReader& reader, uint64_t first, uint64_t dataEnd) {
+  constexpr int kMaxLooked = 4096;
+  uint64_t pos = first;
+  for (int n = 0; n < kMaxLooked && pos < dataEnd; ++n) {
+    uint8_t h[kHeaderSize];
+    if (dataEnd - pos < kHeaderSize || reader.ReadAt(pos, h, kHeaderSize) < kHeaderSize)
+      return false;
+    const uint32_t id = ReadLe32(h);
+    if (!PlausibleId(id) || IsContainer(id)) return false;
+    pos += kHeaderSize + EvenSize(ReadLe32(h + 4));
+    if (pos == dataEnd || pos == ((dataEnd + 1) & ~uint64_t(1))) return true;
+  }
+  return false;
+}
 
 struct PassedChunk {
   int32_t handle;
@@ -56,6 +75,8 @@ struct PassedChunk {
 }  // namespace
 
 int32_t TreeSink::Found(const FoundChunk& chunk, int32_t parent) {
+  if (chunk.subchunksAt)
+    return tree_.AppendHolder(chunk.offset, chunk.id, chunk.size, parent, *chunk.subchunksAt);
   const int32_t index =
       tree_.Append(chunk.offset, chunk.id, chunk.listType, chunk.size, parent, chunk.list);
   if (chunk.wide) tree_.SetWideSize(index, chunk.dataSize);
@@ -109,6 +130,22 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
     uint8_t h[kHeaderSize];
     if (reader.ReadAt(at, h, kHeaderSize) < kHeaderSize) return false;
     return PlausibleId(ReadLe32(h)) && int64_t(kHeaderSize) + int64_t(ReadLe32(h + 4)) <= room;
+  };
+  // Where the subchunks in a chunk's data begin, when its description says it holds some
+  // and they fill its data exactly within the file.
+  auto HolderAt = [&](const FoundChunk& chunk) -> std::optional<uint32_t> {
+    if (!context.subchunksIn || chunk.wide) return std::nullopt;
+    const std::optional<uint32_t> parentType =
+        current == kNoParent ? std::nullopt
+                             : std::optional<uint32_t>(LowerListType(open.back().listType));
+    const std::optional<uint32_t> at = context.subchunksIn(chunk.id, parentType);
+    if (!at || *at >= chunk.size) return std::nullopt;
+    const uint64_t dataStart = chunk.offset + kHeaderSize;
+    const uint64_t dataEnd = dataStart + chunk.size;
+    if (context.fileSize != UINT64_MAX && context.fileSize < dataEnd) return std::nullopt;
+    if (int64_t(dataEnd) > currentEnd) return std::nullopt;
+    if (!SubchunksFill(reader, dataStart + *at, dataEnd)) return std::nullopt;
+    return at;
   };
   auto missingPad = [&] {
     report(last->offset,
@@ -204,11 +241,19 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
         chunk.listType = ReadLe32(type);
         if (context.onListType) context.onListType(LowerListType(chunk.listType));
         handle = sink.Found(chunk, current);
-        open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size});
+        open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size, chunk.listType});
         current = handle;
         currentEnd = int64_t(end);
         last.reset();
         pos += kListHeaderSize;
+      } else if (const auto at = HolderAt(chunk)) {
+        chunk.subchunksAt = *at;
+        handle = sink.Found(chunk, current);
+        open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size, 0});
+        current = handle;
+        currentEnd = int64_t(end);
+        last.reset();
+        pos += kHeaderSize + *at;
       } else {
         handle = sink.Found(chunk, current);
         last = PassedChunk{handle, pos, chunk.id};
@@ -233,10 +278,11 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
 }
 
 WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, ChunkTree& tree,
-                       const ListTypeSeen& onListType) {
+                       const ListTypeSeen& onListType, const SubchunksRule& subchunksIn) {
   TreeSink sink(tree);
   WalkContext context;
   context.onListType = onListType;
+  context.subchunksIn = subchunksIn;
   const WalkResult result = WalkChunks(source, start, length, sink, context);
   if (!result.complete) tree.AppendError();
   return result;
@@ -281,14 +327,14 @@ bool AllZero(ByteSource& source, uint64_t offset, uint64_t length) {
 }  // namespace
 
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
-                    const ListTypeSeen& onListType) {
+                    const ListTypeSeen& onListType, const SubchunksRule& subchunksIn) {
   tree.SetFileSize(fileSize);
   TreeSink sink(tree);
-  return WalkFile(source, fileSize, sink, onListType);
+  return WalkFile(source, fileSize, sink, onListType, subchunksIn);
 }
 
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
-                    const ListTypeSeen& onListType) {
+                    const ListTypeSeen& onListType, const SubchunksRule& subchunksIn) {
   uint8_t h[kHeaderSize];
   if (source.ReadAt(0, h, kHeaderSize) < kHeaderSize) return WalkResult{true, 0};
   const uint32_t id = ReadLe32(h);
@@ -296,6 +342,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
 
   WalkContext context;
   context.onListType = onListType;
+  context.subchunksIn = subchunksIn;
   context.fileSize = fileSize;
   int64_t length = int64_t(size) + kHeaderSize;
   std::optional<WideSizes> wide;
@@ -326,6 +373,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
   uint64_t pos = result.endPos;
   WalkContext after;
   after.onListType = onListType;
+  after.subchunksIn = subchunksIn;
   after.fileSize = fileSize;
   try {
     while (pos < fileSize) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace riff {
 // is added and its children are walked.
 using ListTypeSeen = std::function<void(uint32_t loweredListType)>;
 
+// Asked at every chunk that is not a list: where in its data subchunks begin, when its
+// description says the data holds some; nullopt for most chunks. `parentListType` is the
+// lowered type of the list it lies in (none at the top level), as descriptions are scoped.
+using SubchunksRule =
+    std::function<std::optional<uint32_t>(uint32_t id, std::optional<uint32_t> parentListType)>;
+
 // One chunk as the walk found it.
 struct FoundChunk {
   uint64_t offset = 0;  // of its header
@@ -26,6 +33,9 @@ struct FoundChunk {
   uint64_t dataSize = 0;  // the stored size, or the 64-bit size that stands for it
   bool list = false;
   bool wide = false;  // dataSize comes from a ds64 table
+  // A chunk whose data holds subchunks from this byte of its data on: its subchunks
+  // follow as with a list (Closed ends them), though it has no list type.
+  std::optional<uint32_t> subchunksAt;
 };
 
 // Receives the chunks in file order, every list before its subchunks.
@@ -76,7 +86,7 @@ struct WalkResult {
 // at the root level. A structural fault ends the walk with one root "Error" node.
 // Every container is closed (the tree is ready for look-ups) on return.
 WalkResult ParseChunks(ByteSource& source, uint64_t start, int64_t length, ChunkTree& tree,
-                       const ListTypeSeen& onListType = {});
+                       const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {});
 
 // The 64-bit sizes of an RF64 or BW64 file's ds64 chunk, which stand for size fields of
 // 0xFFFFFFFF.
@@ -89,6 +99,9 @@ struct WideSizes {
 // What the walk knows besides the bytes it reads.
 struct WalkContext {
   ListTypeSeen onListType;
+  // Chunks whose data holds subchunks are walked into only where those subchunks fill the
+  // rest of the data exactly, so a rule that does not fit a file never turns into a fault.
+  SubchunksRule subchunksIn;
   uint64_t fileSize = UINT64_MAX;   // chunks past it are reported as cut short
   const WideSizes* wide = nullptr;  // for RF64 and BW64
   bool topIsList = false;           // the first chunk is a list whatever its id
@@ -104,11 +117,11 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
 // root nodes, and bytes that form no chunk as one "trailing data" node. Every fault is
 // kept in the tree's problems.
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
-                    const ListTypeSeen& onListType = {});
+                    const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {});
 
 // The same into a sink, which is told of the chunks after the first RIFF chunk, the
 // trailing bytes and the stop as the tree would store them.
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
-                    const ListTypeSeen& onListType = {});
+                    const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {});
 
 }  // namespace riff

@@ -11,6 +11,7 @@
 
 #include "inspector/node_report.h"
 #include "inspector/open_riff.h"
+#include "riff/fourcc.h"
 
 namespace {
 
@@ -129,6 +130,47 @@ const Expected kExpected[] = {
     {"bext.wav", "bext", 0, "Time reference (samples since midnight)", "48000"},
     {"bext.wav", "bext", 0, "Version", "1"},
     {"bext.wav", "bext", 0, "Coding history", "A=PCM,F=8000,W=16,M=mono,T=ffmpeg"},
+    // id3: exiftool -v3 ("ID3v2.4.0", the directory's 282 bytes after the header, each
+    // frame's tag and size: COMM's 176 is syncsafe in version 4, plain in version 3).
+    {"id3v24.wav", "id3 ", 0, "Version, major", "4"},
+    {"id3v24.wav", "id3 ", 0, "Tag size (after the header)", "282"},
+    {"id3v24.wav", "id3 ", 0, "Frame 1: ID", "TIT2"},
+    {"id3v24.wav", "id3 ", 0, "Frame 1: Size", "8"},
+    {"id3v24.wav", "id3 ", 0, "Frame 4: ID", "TALB"},
+    {"id3v24.wav", "id3 ", 0, "Frame 4: Size", "21"},
+    {"id3v24.wav", "id3 ", 0, "Frame 5: ID", "COMM"},
+    {"id3v24.wav", "id3 ", 0, "Frame 5: Size", "176"},
+    {"id3v24.wav", "id3 ", 0, "Padding", "16 bytes"},  // 292 - 10 - 266 of frames
+    {"id3v23.wav", "id3 ", 0, "Version, major", "3"},
+    {"id3v23.wav", "id3 ", 0, "Tag size (after the header)", "291"},
+    {"id3v23.wav", "id3 ", 0, "Frame 1: Size", "17"},
+    {"id3v23.wav", "id3 ", 0, "Frame 5: ID", "COMM"},
+    {"id3v23.wav", "id3 ", 0, "Frame 5: Size", "176"},
+    // bext version 2: mediainfo -f (bext_Version 2, LoudnessValue -23.05, LoudnessRange
+    // 5.12, MaxTruePeakLevel -1.05, MaxMomentaryLoudness -18.00, MaxShortTermLoudness
+    // -20.50) and exiftool (BWFVersion 2, Description).
+    {"bext2.wav", "bext", 0, "Version", "2"},
+    {"bext2.wav", "bext", 0, "Description", "Loud take"},
+    {"bext2.wav", "bext", 0, "Loudness value", "-23.05 LU"},
+    {"bext2.wav", "bext", 0, "Loudness range", "5.12 LU"},
+    {"bext2.wav", "bext", 0, "Max true peak level", "-1.05 dBTP"},
+    {"bext2.wav", "bext", 0, "Max momentary loudness", "-18.00 LU"},
+    {"bext2.wav", "bext", 0, "Max short-term loudness", "-20.50 LU"},
+    // cart: the fields handed to libsndfile's SF_CART_INFO (make/cart.c); libsndfile ends
+    // the tag text with CR LF.
+    {"cart.wav", "cart", 0, "Version", "0101"},
+    {"cart.wav", "cart", 0, "Title", "Station jingle"},
+    {"cart.wav", "cart", 0, "Cut ID", "CUT042"},
+    {"cart.wav", "cart", 0, "Category", "JING"},
+    {"cart.wav", "cart", 0, "Start time", "06:00:00"},
+    {"cart.wav", "cart", 0, "Producer application", "libsndfile"},
+    {"cart.wav", "cart", 0, "Level reference", "32768"},
+    {"cart.wav", "cart", 0, "Timer 1: Usage", "SEG1"},
+    {"cart.wav", "cart", 0, "Timer 1: Value (samples)", "1200"},
+    {"cart.wav", "cart", 0, "Timer 2: Usage", "INT "},
+    {"cart.wav", "cart", 0, "Timer 2: Value (samples)", "400"},
+    {"cart.wav", "cart", 0, "URL", "https://example.org/jingle"},
+    {"cart.wav", "cart", 0, "Tag text", "Tag text here\r\n"},
     // INFO: exiftool (Title, Artist, Comment, DateCreated).
     {"pcm16_info.wav", "INAM", 0, "Text", "Tone A"},
     {"pcm16_info.wav", "ICMT", 0, "Text", "made with ffmpeg"},
@@ -207,6 +249,33 @@ const Expected kExpected[] = {
      "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>"},  // the file set
     {"lossy_alpha.webp", "ALPH", 0, "Compression", "1 (Lossless)"},
     {"lossy_alpha.webp", "ALPH", 0, "Filtering", "0 (None)"},
+    // EXIF and ICCP: exiftool -v3 (ExifByteOrder, "IFD0 directory with 8 entries", each
+    // entry's tag, format and count: "Tag 0x0112 (2 bytes, int16u[1])") and its ICC-header
+    // group (ProfileVersion 2.2.0, ProfileClass Display, ProfileDateTime 2006:07:08
+    // 03:28:47, PrimaryPlatform Microsoft, RenderingIntent Perceptual).
+    {"exif_mm.webp", "EXIF", 0, "Byte order", "4D4D (Big-endian (Motorola))"},
+    {"exif_mm.webp", "EXIF", 0, "Magic (42)", "42"},
+    {"exif_mm.webp", "EXIF", 0, "Directory entries", "8"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 3: Tag", "0112 (Orientation)"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 3: Type", "3 (SHORT)"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 3: Value or offset (as stored)", "00 06 00 00"},  // 6
+    {"exif_mm.webp", "EXIF", 0, "Entry 7: Tag", "0131 (Software)"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 7: Count", "9"},  // "exiftool" and its NUL
+    {"exif_ii.webp", "EXIF", 0, "Byte order", "4949 (Little-endian (Intel))"},
+    {"exif_ii.webp", "EXIF", 0, "Directory entries", "7"},
+    {"exif_ii.webp", "EXIF", 0, "Entry 2: Tag", "0110 (Model)"},
+    {"exif_ii.webp", "EXIF", 0, "Entry 2: Count", "10"},  // "Test card" and its NUL
+    {"exif_ii.webp", "EXIF", 0, "Entry 3: Value or offset (as stored)", "03 00 00 00"},  // 3
+    {"exif_ii.webp", "EXIF", 0, "Entry 4: Type", "5 (RATIONAL)"},
+    {"exif_mm.webp", "ICCP", 0, "Profile size", "580"},
+    {"exif_mm.webp", "ICCP", 0, "Version", "2.2.0"},
+    {"exif_mm.webp", "ICCP", 0, "Device class", "mntr (Display device)"},
+    {"exif_mm.webp", "ICCP", 0, "Colour space", "RGB "},
+    {"exif_mm.webp", "ICCP", 0, "Created, year", "2006"},
+    {"exif_mm.webp", "ICCP", 0, "Created, second", "47"},
+    {"exif_mm.webp", "ICCP", 0, "Primary platform", "MSFT"},
+    {"exif_mm.webp", "ICCP", 0, "Rendering intent", "0 (Perceptual)"},
+    {"exif_mm.webp", "ICCP", 0, "Illuminant Z", "0.824905"},  // exiftool: 0.82491
     {"gifanim.webp", "VP8X", 0, "Animation", "True"},
     {"gifanim.webp", "ANIM", 0, "Background colour (ARGB)", "FF00FCFF"},
     {"gifanim.webp", "ANIM", 0, "Loop count (0: endless)", "0"},
@@ -216,7 +285,6 @@ const Expected kExpected[] = {
     {"gifanim.webp", "ANMF", 1, "Duration (ms)", "250"},
     {"gifanim.webp", "ANMF", 1, "Do not blend", "False"},
     {"imganim.webp", "ANMF", 1, "Duration (ms)", "200"},
-    {"imganim.webp", "ANMF", 1, "Frame data: first chunk", "ALPH"},
 
     // SoundFont: sf2dump (Version 2.4, Sound Engine, Bank Name, the sample's and
     // preset's fields; Pitch Correction 253 is the byte of -3; Key range=36-96 is the
@@ -329,3 +397,46 @@ TEST(RealFiles, EveryDescribedChunkDecodesWhole) {
 }
 
 }  // namespace
+
+// The chunks inside animation frames are child nodes of their frame. webpinfo lists every
+// chunk with its offset and length (header and pad byte included), frames' chunks after
+// their frame: "Chunk VP8L at offset 68, length 100".
+TEST(RealFiles, FrameChunksAreChildNodesWhereWebpinfoFindsThem) {
+  struct Case {
+    const char* file;
+    const char* chunks;  // below RIFF(WEBP), two spaces per level: id@offset+length
+  };
+  const Case cases[] = {
+      {"imganim.webp",
+       "VP8X@12+18\nANIM@30+14\nANMF@44+192\n  VP8 @68+168\nANMF@236+94\n  ALPH@260+18\n"
+       "  VP8 @278+52\n"},
+      {"gifanim.webp",
+       "VP8X@12+18\nANIM@30+14\nANMF@44+124\n  VP8L@68+100\nANMF@168+106\n  VP8L@192+82\n"
+       "ANMF@274+100\n  VP8L@298+76\nANMF@374+106\n  VP8L@398+82\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto opened = Open(c.file);
+    const riff::ChunkTree& tree = opened->riff.tree;
+    std::string shown;
+    for (size_t i = 1; i < tree.size(); ++i) {
+      const riff::ChunkNode n = tree.node(int32_t(i));
+      const int depth = n.parent == 0 ? 0 : 1;
+      shown += std::string(size_t(depth) * 2, ' ') + tree.Text(int32_t(i)) + "@" +
+               std::to_string(n.offset) + "+" + std::to_string(8 + riff::EvenSize(n.size)) + "\n";
+    }
+    EXPECT_EQ(shown, c.chunks);
+  }
+  // The frame's own rows stop at its header; the frame counts its chunks.
+  auto opened = Open("imganim.webp");
+  const riff::ChunkTree& tree = opened->riff.tree;
+  const int32_t frame = tree.Child(tree.Child(riff::kNoParent, 0), 3);
+  const auto report =
+      inspector::ReportNode(*opened->riff.file, tree, frame, opened->tables, false, ".");
+  EXPECT_EQ(report.summary.subchunks, "2");
+  EXPECT_EQ(report.fields.back().name, "Do not blend");
+  const auto alpha = inspector::ReportNode(*opened->riff.file, tree, tree.Child(frame, 0),
+                                           opened->tables, false, ".");
+  EXPECT_EQ(alpha.summary.listOffset, "16");  // its place in the frame's data
+  EXPECT_EQ(alpha.fields.front().name, "Compression");
+}

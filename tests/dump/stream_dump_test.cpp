@@ -125,6 +125,11 @@ Bytes ManyJunk(size_t count) {
   return out;
 }
 
+// An animation frame: its 16-byte header, then the chunks its data holds.
+Bytes Anmf(const Bytes& held) {
+  return Chunk("ANMF", Cat({Bytes(16, 0), held}));
+}
+
 const Bytes kWave =
     List("RIFF", "WAVE",
          {Chunk("fmt ", Cat({Le16(1), Le16(2), Le32(44100), Le32(176400), Le16(4), Le16(16)})),
@@ -178,6 +183,12 @@ TEST(StreamDump, SameAsTheStoredTree) {
                    List("LIST", "strl", {Strh("auds"), Chunk("JUNK", Bytes(2)), Strf(18)}),
                    List("LIST", "strl", {Strf(18), Strh("auds")}),
                    List("LIST", "strl", {Strh("auds"), Strh("vids"), Strf(40)})})})},
+      {"animation frames holding chunks, one whose bytes form no chunks after its own",
+       List("RIFF", "WEBP",
+            {Chunk("VP8X", Bytes(10, 0)), Chunk("ANIM", Bytes(6, 0)),
+             Anmf(Cat({Chunk("ALPH", Bytes(3, 1)), Chunk("VP8L", Bytes(5, 2))})),
+             Anmf(Cat({Chunk("VP8 ", Bytes(4, 1)), Bytes(3, 9)})), Anmf(Chunk("VP8 ", Bytes(2, 1))),
+             List("LIST", "INFO", {Anmf(Chunk("VP8 ", Bytes(2, 1)))})})},
       {"a stream header too far back to choose by",
        List("RIFF", "AVI ",
             {List("LIST", "hdrl",

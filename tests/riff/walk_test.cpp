@@ -208,3 +208,84 @@ TEST(Walk, ManyChildrenAreFoundByRowBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Chunks "hold" (and "HOLD" inside a list of type "in  ") have subchunks from byte 4 of
+// their data on; every other chunk has none.
+std::string WalkWithHolders(const Bytes& file, riff::ChunkTree* kept = nullptr) {
+  riff::MemorySource source(file);
+  riff::ChunkTree tree;
+  riff::ParseChunks(source, 0, int64_t(file.size()), tree, {},
+                    [](uint32_t id, std::optional<uint32_t> parent) -> std::optional<uint32_t> {
+                      if (id == riff::MakeFourCC('h', 'o', 'l', 'd')) return 4;
+                      if (id == riff::MakeFourCC('H', 'O', 'L', 'D') &&
+                          parent == riff::MakeFourCC('i', 'n', ' ', ' '))
+                        return 4;
+                      return std::nullopt;
+                    });
+  std::string out = Flatten(tree);
+  if (kept) *kept = std::move(tree);
+  return out;
+}
+
+struct HolderCase {
+  const char* name;
+  Bytes data;        // the data of a "hold" chunk in RIFF(TEST)
+  const char* tree;  // below RIFF(TEST)@0
+};
+
+void PrintTo(const HolderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HolderTable : public ::testing::TestWithParam<HolderCase> {};
+
+TEST_P(HolderTable, GivesTree) {
+  const Bytes file = List("RIFF", "TEST", {Chunk("hold", GetParam().data)});
+  EXPECT_EQ(WalkWithHolders(file), std::string("RIFF(TEST)@0\n") + GetParam().tree);
+}
+
+const Bytes kHead = Raw("head");
+
+INSTANTIATE_TEST_SUITE_P(
+    DataHoldingSubchunks, HolderTable,
+    ::testing::Values(
+        HolderCase{"TwoSubchunks", Cat({kHead, Chunk("VP8 ", Bytes(3)), Chunk("ALPH", Bytes(2))}),
+                   "  hold@12\n    VP8 @24\n    ALPH@36\n"},
+        // The holder's size is odd: its pad byte is its last subchunk's.
+        HolderCase{"OddHolderOddLast", Cat({kHead, Chunk("a   ", Bytes(1), -1, false)}),
+                   "  hold@12\n    a   @24\n"},
+        HolderCase{"HolderOfHolder", Cat({kHead, Chunk("hold", Cat({kHead, Chunk("in  ", {})}))}),
+                   "  hold@12\n    hold@24\n      in  @36\n"},
+        // What does not fill the data exactly stays a chunk without children.
+        HolderCase{"HeaderOnly", kHead, "  hold@12\n"},
+        HolderCase{"BytesLeftOver", Cat({kHead, Chunk("a   ", {}), Raw("zz")}), "  hold@12\n"},
+        HolderCase{"OddByteLeftOver", Cat({kHead, Chunk("a   ", Bytes(2)), Raw("x")}),
+                   "  hold@12\n"},
+        HolderCase{"SubchunkRunsPast", Cat({kHead, Chunk("a   ", Bytes(2), 40)}), "  hold@12\n"},
+        HolderCase{"NotAnId", Cat({kHead, Chunk("a\x01  ", {})}), "  hold@12\n"},
+        HolderCase{"ListInside", Cat({kHead, List("LIST", "xxxx", {})}), "  hold@12\n"},
+        HolderCase{"CutShortHeader", Cat({kHead, Raw("abcd")}), "  hold@12\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Walk, HolderStaysAChunkWithChildren) {
+  const Bytes file = List("RIFF", "TEST",
+                          {Chunk("hold", Cat({kHead, Chunk("a   ", {})})),
+                           List("LIST", "in  ", {Chunk("HOLD", Cat({kHead, Chunk("b   ", {})}))}),
+                           Chunk("HOLD", Cat({kHead, Chunk("c   ", {})})), Chunk("next", {})});
+  riff::ChunkTree tree;
+  // "HOLD" holds subchunks only inside lists of type "in  ".
+  EXPECT_EQ(WalkWithHolders(file, &tree),
+            "RIFF(TEST)@0\n  hold@12\n    a   @24\n  LIST(in  )@32\n    HOLD@44\n      b   @56\n"
+            "  HOLD@64\n  next@84\n");
+  const int32_t hold = tree.Child(tree.Child(riff::kNoParent, 0), 0);
+  EXPECT_FALSE(tree.IsList(hold));
+  EXPECT_TRUE(tree.HoldsSubchunks(hold));
+  EXPECT_EQ(tree.SubchunksAt(hold), 4u);
+  EXPECT_EQ(tree.node(hold).listType, 0u);
+  EXPECT_EQ(tree.node(hold).childCount, 1u);
+  EXPECT_EQ(tree.Text(hold), "hold");
+}
+
+}  // namespace
