@@ -13,18 +13,20 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
-                    descriptions::DescriptionTables& tables, const std::string& userDir) {
+                    descriptions::DescriptionTables& tables, const std::string& userDir,
+                    riff::WalkProgress* progress) {
   errno = 0;
   std::unique_ptr<riff::FileSource> file = riff::FileSource::Open(path);
   const int openError = file ? 0 : errno;
-  OpenedRiff opened = OpenRiff(std::move(file), DirectoryOf(path), appDir, tables, userDir);
+  OpenedRiff opened =
+      OpenRiff(std::move(file), DirectoryOf(path), appDir, tables, userDir, progress);
   opened.openError = openError;
   return opened;
 }
 
 OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
                     const std::string& appDir, descriptions::DescriptionTables& tables,
-                    const std::string& userDir) {
+                    const std::string& userDir, riff::WalkProgress* progress) {
   OpenedRiff opened;
   opened.file = std::move(file);
   if (!opened.file) {
@@ -52,10 +54,15 @@ OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& f
   opened.outcome = OpenOutcome::kShown;
   opened.fileDir = fileDir;
   const descriptions::LookupDirs dirs{opened.fileDir, appDir, userDir};
-  const riff::WalkResult walked =
-      riff::WalkFile(*opened.file, opened.file->Size(), opened.tree,
-                     [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); });
+  const riff::WalkResult walked = riff::WalkFile(
+      *opened.file, opened.file->Size(), opened.tree,
+      [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); }, progress);
   opened.endPos = walked.endPos;
+  if (walked.stopped) {
+    opened.outcome = OpenOutcome::kStopped;
+    opened.tree = riff::ChunkTree();
+    opened.file.reset();
+  }
   return opened;
 }
 
@@ -69,6 +76,7 @@ std::string_view OutcomeText(OpenOutcome outcome) {
       return riff::kNotRiffFile;
     case OpenOutcome::kShown:
     case OpenOutcome::kTooShort:
+    case OpenOutcome::kStopped:
       break;
   }
   return {};

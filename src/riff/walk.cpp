@@ -157,6 +157,12 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
       }
       lastOdd = false;
 
+      if (context.progress && context.progress->Stop(pos)) {
+        for (auto it = open.rbegin(); it != open.rend(); ++it) sink.Closed(it->handle);
+        WalkResult stopped{false, pos};
+        stopped.stopped = true;
+        return stopped;
+      }
       uint8_t header[kListHeaderSize];
       if (reader.ReadAt(pos, header, kHeaderSize) < kHeaderSize)
         return stop(pos, "the chunk header" + At(pos) + " is cut off by the end of the file",
@@ -281,7 +287,7 @@ void EndAfterRiff(ChunkTree& tree, const WalkResult& result) {
 }  // namespace
 
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
-                    const ListTypeSeen& onListType) {
+                    const ListTypeSeen& onListType, WalkProgress* progress) {
   tree.SetFileSize(fileSize);
   TreeSink sink(tree);
   uint8_t h[kHeaderSize];
@@ -292,6 +298,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
   WalkContext context;
   context.onListType = onListType;
   context.fileSize = fileSize;
+  context.progress = progress;
   int64_t length = int64_t(size) + kHeaderSize;
   std::optional<WideSizes> wide;
   if (IsWideRiff(id)) {
@@ -311,6 +318,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
   }
 
   WalkResult result = WalkChunks(source, 0, length, sink, context);
+  if (result.stopped) return result;
   if (!result.complete) {
     tree.AppendError();
     return result;
@@ -322,6 +330,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
   WalkContext after;
   after.onListType = onListType;
   after.fileSize = fileSize;
+  after.progress = progress;
   try {
     while (pos < fileSize) {
       tree.MarkAfterRiff();
@@ -334,6 +343,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
       }
       const WalkResult next = WalkChunks(
           source, pos, int64_t(kHeaderSize + EvenSize(ReadLe32(header + 4))), sink, after);
+      if (next.stopped) return next;
       if (!next.complete) {
         EndAfterRiff(tree, next);
         return WalkResult{false, next.endPos};
