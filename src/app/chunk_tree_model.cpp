@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/tavrel_application.h"
 #include "inspector/display_text.h"
 #include "riff/fourcc.h"
 
@@ -32,6 +33,7 @@ void ChunkTreeModel::SetDocument(std::shared_ptr<const inspector::Document> docu
   beginResetModel();
   document_ = std::move(document);
   windows_.clear();
+  failureReported_ = false;
   endResetModel();
 }
 
@@ -163,7 +165,16 @@ bool ChunkTreeModel::hasChildren(const QModelIndex& parent) const {
 QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int32_t node = NodeOf(index);
-  if (role == Qt::DisplayRole) return ShownText(tree(), node);
+  if (role == Qt::DisplayRole) {
+    try {
+      return ShownText(tree(), node);
+    } catch (...) {
+      // Said after the painting, and once, not at every paint.
+      if (!failureReported_) ReportLater(std::current_exception());
+      failureReported_ = true;
+      return {};
+    }
+  }
   if (role == Qt::UserRole) return QVariant::fromValue<qulonglong>(tree().node(node).offset);
   if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
     const std::optional<uint64_t> inFile = tree().DataInFile(node);

@@ -66,4 +66,5 @@ class ChunkTreeModel final : public QAbstractItemModel {
   uint32_t maxListRows_ = kMaxListRows;
   // Lists whose window does not start at their first child, or is being moved.
   std::unordered_map<int32_t, Window> windows_;
+  mutable bool failureReported_ = false;  // a row's text failed since the last document
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/tavrel_application.h"
 #include "inspector/display_text.h"
 
 namespace {
@@ -29,6 +30,7 @@ void FieldListModel::Show(std::shared_ptr<inspector::FieldRows> rows, const QStr
   shown_ = int(std::min<qint64>({total_, firstRows_, maxViewRows_}));
   base_ = 0;
   for (Cached& c : cache_) c.row = -1;
+  failureReported_ = false;
   endResetModel();
   emit headerDataChanged(Qt::Horizontal, 0, 1);
 }
@@ -40,6 +42,7 @@ void FieldListModel::Clear() {
   shown_ = 0;
   base_ = 0;
   for (Cached& c : cache_) c.row = -1;
+  failureReported_ = false;
   endResetModel();
 }
 
@@ -62,9 +65,17 @@ constexpr int kMaxTipChars = 65536;
 
 QString FieldListModel::Text(qint64 row, int column) const {
   if (!rows_ || row < 0 || row >= total_) return {};
-  const inspector::FieldItem& item = Item(row);
-  if (column == 0) return Q(item.name);
-  return item.value ? Q(*item.value) : QString();
+  // Rows are decoded while Qt paints: a row that cannot be is shown empty, and what went
+  // wrong is said once the painting is over, once for the rows shown, not at every paint.
+  try {
+    const inspector::FieldItem& item = Item(row);
+    if (column == 0) return Q(item.name);
+    return item.value ? Q(*item.value) : QString();
+  } catch (...) {
+    if (!failureReported_) ReportLater(std::current_exception());
+    failureReported_ = true;
+    return {};
+  }
 }
 
 int FieldListModel::rowCount(const QModelIndex& parent) const {

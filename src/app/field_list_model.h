@@ -72,4 +72,5 @@ class FieldListModel final : public QAbstractTableModel {
     inspector::FieldItem item;
   };
   mutable std::vector<Cached> cache_;
+  mutable bool failureReported_ = false;  // a row failed to decode since the last Show
 };

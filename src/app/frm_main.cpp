@@ -31,6 +31,7 @@
 #include "app/chunk_tree_view.h"
 #include "app/field_list_model.h"
 #include "app/field_list_view.h"
+#include "app/guarded_call.h"
 #include "app/help_window.h"
 #include "app/label_block.h"
 #include "app/large_stack.h"
@@ -123,21 +124,28 @@ void TFrmMain::BuildMenu() {
   sepH1 = Named(mnuHelp->addSeparator(), "sepH1");
   itmAbout = Named(mnuHelp->addAction("&About..."), "itmAbout");
 
-  connect(itmOpen, &QAction::triggered, this, [this] { itmOpenClick(); });
-  connect(itmFont, &QAction::triggered, this, [this] { itmFontClick(); });
-  connect(itmHex, &QAction::triggered, this, [this] { itmHexClick(); });
-  connect(itmExit, &QAction::triggered, this, [this] { itmExitClick(); });
-  connect(itmHelp, &QAction::triggered, this, [this] { itmHelpClick(); });
-  connect(itmAbout, &QAction::triggered, this, [this] { itmAboutClick(); });
-  connect(itmReload, &QAction::triggered, this, [this] { itmReloadClick(); });
-  connect(itmSave, &QAction::triggered, this, [this] { itmSaveClick(); });
-  connect(itmFind, &QAction::triggered, this, [this] { itmFindClick(); });
-  connect(itmFindNext, &QAction::triggered, this, [this] { itmFindNextClick(); });
-  connect(itmFindPrev, &QAction::triggered, this, [this] { itmFindPrevClick(); });
-  connect(itmGoTo, &QAction::triggered, this, [this] { itmGoToClick(); });
-  connect(itmCopyHex, &QAction::triggered, this, [this] { itmCopyHexClick(); });
-  connect(itmCopyText, &QAction::triggered, this, [this] { itmCopyTextClick(); });
-  connect(itmSelectAll, &QAction::triggered, this, [this] { itmSelectAllClick(); });
+  connect(itmOpen, &QAction::triggered, this, [this] { GuardedCall([this] { itmOpenClick(); }); });
+  connect(itmFont, &QAction::triggered, this, [this] { GuardedCall([this] { itmFontClick(); }); });
+  connect(itmHex, &QAction::triggered, this, [this] { GuardedCall([this] { itmHexClick(); }); });
+  connect(itmExit, &QAction::triggered, this, [this] { GuardedCall([this] { itmExitClick(); }); });
+  connect(itmHelp, &QAction::triggered, this, [this] { GuardedCall([this] { itmHelpClick(); }); });
+  connect(itmAbout, &QAction::triggered, this,
+          [this] { GuardedCall([this] { itmAboutClick(); }); });
+  connect(itmReload, &QAction::triggered, this,
+          [this] { GuardedCall([this] { itmReloadClick(); }); });
+  connect(itmSave, &QAction::triggered, this, [this] { GuardedCall([this] { itmSaveClick(); }); });
+  connect(itmFind, &QAction::triggered, this, [this] { GuardedCall([this] { itmFindClick(); }); });
+  connect(itmFindNext, &QAction::triggered, this,
+          [this] { GuardedCall([this] { itmFindNextClick(); }); });
+  connect(itmFindPrev, &QAction::triggered, this,
+          [this] { GuardedCall([this] { itmFindPrevClick(); }); });
+  connect(itmGoTo, &QAction::triggered, this, [this] { GuardedCall([this] { itmGoToClick(); }); });
+  connect(itmCopyHex, &QAction::triggered, this,
+          [this] { GuardedCall([this] { itmCopyHexClick(); }); });
+  connect(itmCopyText, &QAction::triggered, this,
+          [this] { GuardedCall([this] { itmCopyTextClick(); }); });
+  connect(itmSelectAll, &QAction::triggered, this,
+          [this] { GuardedCall([this] { itmSelectAllClick(); }); });
   itmReload->setEnabled(false);
   itmSave->setEnabled(false);
   mnuRecent->setEnabled(false);
@@ -177,7 +185,7 @@ void TFrmMain::BuildControls() {
           [this] { ShowNode(SelectedNode()); });
   KeepCurrentInSight(*tree);
   connect(tree, &QTreeView::expanded, this,
-          [this](const QModelIndex& node) { treeExpanded(node); });
+          [this](const QModelIndex& node) { GuardedCall([&] { treeExpanded(node); }); });
 
   pnlView = Named(new QWidget(splitter), "pnlView");
   pnlView->setAutoFillBackground(true);
@@ -249,7 +257,8 @@ void TFrmMain::BuildControls() {
   btnProblems->setAutoRaise(true);
   btnProblems->setToolTip(tr("Faults in the file's structure; click to list them"));
   btnProblems->hide();
-  connect(btnProblems, &QToolButton::clicked, this, &TFrmMain::ShowProblems);
+  connect(btnProblems, &QToolButton::clicked, this,
+          [this] { GuardedCall([this] { ShowProblems(); }); });
   status->addPermanentWidget(btnProblems);
 
   BuildWorkControls();
@@ -259,7 +268,8 @@ void TFrmMain::BuildControls() {
   statusValues = Named(new QLabel(status), "statusValues");
   statusValues->setTextFormat(Qt::PlainText);
   status->addWidget(statusValues, 2);
-  connect(hexView, &hexview::HexView::selectionChanged, this, [this] { ShowSelectionStatus(); });
+  connect(hexView, &hexview::HexView::selectionChanged, this,
+          [this] { GuardedCall([this] { ShowSelectionStatus(); }); });
 
   tree->setFocus();
 }
@@ -347,13 +357,13 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == chkView && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-    CopyFieldRows();
+    GuardedCall([this] { CopyFieldRows(); });
     return true;
   }
   if (watched == tree && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
     // "Expand all below", bounded in depth and in the rows one press adds.
-    ExpandAllBelow();
+    GuardedCall([this] { ExpandAllBelow(); });
     return true;
   }
   if (watched == tree->viewport() && event->type() == QEvent::MouseButtonPress) {

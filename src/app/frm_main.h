@@ -129,6 +129,8 @@ class TFrmMain final : public QMainWindow {
   void BuildControls();
   void ShowError(std::string_view text, const QString& details = {});
   void ShowList();
+  void ShowNodeViews(const QModelIndex& node);
+  void ClearNodeViews();  // labels, field list and dump of the selected chunk
   void CopyFieldRows();
   void ShowTooDeep();
   void ShowProblems();

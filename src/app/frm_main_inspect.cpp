@@ -12,6 +12,7 @@
 #include "app/field_copy.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
+#include "app/guarded_call.h"
 #include "hexview/hex_view.h"
 #include "inspector/document.h"
 #include "riff/fourcc.h"
@@ -25,6 +26,20 @@ QString Q(const std::string& text) {
 }  // namespace
 
 void TFrmMain::ShowNode(const QModelIndex& node) {
+  // What fails while a chunk is read or decoded leaves its views empty, not half filled;
+  // the file stays open.
+  GuardedCall([&] { ShowNodeViews(node); }, [this] { ClearNodeViews(); });
+}
+
+void TFrmMain::ClearNodeViews() {
+  fieldList_->Clear();
+  hexView->Clear();
+  chkView->hide();
+  hexView->show();
+  for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) value->clear();
+}
+
+void TFrmMain::ShowNodeViews(const QModelIndex& node) {
   const std::shared_ptr<const inspector::Document>& shown = model_->document();
   if (!node.isValid() || !shown) return;
   const std::string separator = QLocale().decimalPoint().toStdString();

@@ -19,15 +19,11 @@
 
 void TFrmMain::CloseFile() {
   FileClosed();
-  fieldList_->Clear();
+  ClearNodeViews();
   model_->SetDocument(nullptr);
-  hexView->Clear();
   statusText->clear();
   btnProblems->hide();
   setWindowTitle("Tavrel");
-  chkView->hide();
-  hexView->show();
-  for (QLabel* value : {lblFOfs, lblCOfs, lblSize, lblSub}) value->clear();
 }
 
 std::shared_ptr<const inspector::Document> TFrmMain::document() const {

@@ -1,6 +1,7 @@
 #include "app/tavrel_application.h"
 
 #include <QMessageBox>
+#include <QTimer>
 #include <new>
 
 #include "app/app_icon.h"
@@ -17,11 +18,9 @@ bool TavrelApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    // What the handler left half done is dropped with the file: the window is empty and
-    // usable again, and freeing the tree gives the box room when memory ran out.
-    if (FrmMain) FrmMain->CloseFile();
-    ShowException(error);
+    // The last resort: the program's own code is guarded where the window calls it, so
+    // what arrives here was thrown by no step of ours that needs undoing.
+    ShowException(std::current_exception());
     return false;
   }
 }
@@ -38,7 +37,7 @@ QString ExceptionText(const std::exception_ptr& error) {
   }
 }
 
-void ShowException(const std::exception_ptr& error) {
+void ShowException(const std::exception_ptr& error) noexcept {
   static bool showing = false;
   if (showing) return;
   showing = true;
@@ -51,4 +50,22 @@ void ShowException(const std::exception_ptr& error) {
   } catch (...) {
   }
   showing = false;
+}
+
+namespace {
+
+bool reportPending = false;
+
+}  // namespace
+
+void ReportLater(const std::exception_ptr& error) noexcept {
+  if (reportPending) return;
+  try {
+    QTimer::singleShot(0, qApp, [error] {
+      reportPending = false;
+      ShowException(error);
+    });
+    reportPending = true;
+  } catch (...) {
+  }
 }

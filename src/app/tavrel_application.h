@@ -1,5 +1,6 @@
-// The viewer's application object: an exception that escapes an event handler is shown
-// in a box, the window is emptied, and the program goes on.
+// The viewer's application object. The window catches what its own code throws where it
+// calls it (guarded_call.h); an exception that still escapes an event handler is only
+// shown in a box, and the program goes on.
 #pragma once
 
 #include <QApplication>
@@ -17,4 +18,8 @@ QString ExceptionText(const std::exception_ptr& error);
 
 // Shows an exception in a modal error box over the main window, its text as plain text.
 // A failure while the box is up is swallowed rather than shown in a box of its own.
-void ShowException(const std::exception_ptr& error);
+void ShowException(const std::exception_ptr& error) noexcept;
+
+// For code that Qt calls while it paints or lays out (a model's data): the box comes once
+// the event at hand is over, never from inside it; one box for a burst of failures.
+void ReportLater(const std::exception_ptr& error) noexcept;

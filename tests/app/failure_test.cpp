@@ -10,14 +10,18 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 #include <fstream>
 #include <new>
 #include <stdexcept>
 
+#include "app/field_list_model.h"
+#include "app/guarded_call.h"
 #include "app/tavrel_application.h"
 #include "gui_support.h"
+#include "inspector/field_rows.h"
 #include "support/riff_builder.h"
 #include "support/temp_dir.h"
 #include "support/window_parts.h"
@@ -108,11 +112,11 @@ class FailureTest : public QObject {
     QCOMPARE(seen.title, QString("Tavrel"));
     QCOMPARE(seen.text, QString("broken <b>here</b>"));
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    // Emptied and usable.
-    QCOMPARE(frm.model()->rowCount(), 0);
-    QVERIFY(!frm.document());
-    QVERIFY(window_parts::Label(frm, "statusText")->text().isEmpty());
-    QVERIFY(window_parts::Label(frm, "lblFOfs")->text().isEmpty());
+    // Only reported: the file stays shown and usable.
+    QCOMPARE(frm.model()->rowCount(), 1);
+    QVERIFY(frm.document());
+    QCOMPARE(window_parts::Label(frm, "statusText")->text(), wav);
+    QCOMPARE(window_parts::Label(frm, "lblFOfs")->text(), QString("36"));
     frm.OpenFile(wav);
     QCOMPARE(frm.model()->rowCount(), 1);
     // Exit still writes the settings.
@@ -178,7 +182,8 @@ class FailureTest : public QObject {
     QVERIFY(!problems->isVisible());
   }
 
-  // Memory running out anywhere else still reaches the box, and the window goes on.
+  // Memory running out in a handler that is none of the window's steps still reaches the
+  // box; the application only reports it, and the file stays shown and usable.
   void runningOutOfMemoryInAHandlerIsShown() {
     const QString wav = QString::fromStdString(dir_.Write("tone.wav", kWav));
     TFrmMain frm;
@@ -190,9 +195,65 @@ class FailureTest : public QObject {
     });
     QVERIFY(seen.shown);
     QCOMPARE(seen.text, QString("Out of memory."));
-    QCOMPARE(frm.model()->rowCount(), 0);
-    frm.OpenFile(wav);
     QCOMPARE(frm.model()->rowCount(), 1);
+    Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
+    QCOMPARE(window_parts::Label(frm, "lblSize")->text(), QString("64"));
+  }
+
+  // A step of the window that fails is undone by the step itself and shown; Qt's frames
+  // never see the exception, and what the undoing throws in turn is dropped.
+  void aFailedStepIsUndoneAndShown() {
+    bool undone = false;
+    const SeenBox seen = CatchBox([&] {
+      GuardedCall([] { throw std::runtime_error("the step failed"); },
+                  [&] {
+                    undone = true;
+                    throw std::bad_alloc();
+                  });
+    });
+    QVERIFY(undone);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, QString("the step failed"));
+  }
+
+  // Rows are decoded while Qt paints. A row that cannot be is drawn empty; the failure is
+  // shown once the painting is over, one box for all the rows that failed.
+  void rowsThatFailToDecodeAreReportedAfterPainting() {
+    struct FailingRows final : inspector::FieldRows {
+      uint64_t size() const override { return 3; }
+      inspector::FieldItem Row(uint64_t index) override {
+        if (index == 0) return inspector::FieldItem("Good", "1");
+        throw std::runtime_error("row " + std::to_string(index) + " cannot be read");
+      }
+    };
+    FieldListModel model;
+    model.Show(std::make_shared<FailingRows>(), "Rows");
+    QTableView view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    int boxes = 0;
+    QString text;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      ++boxes;
+      text = box->text();
+      box->accept();
+    });
+    poll.start();
+    QImage painted(view.size(), QImage::Format_RGB32);
+    view.render(&painted);  // no box from inside the painting
+    QCOMPARE(boxes, 0);
+    QCOMPARE(model.index(0, 1).data().toString(), QString("1"));
+    QCOMPARE(model.index(1, 1).data().toString(), QString());
+    QTest::qWait(100);
+    view.render(&painted);  // painted again once the box is gone: no second box
+    QTest::qWait(100);
+    poll.stop();
+    QCOMPARE(boxes, 1);
+    QCOMPARE(text, QString("row 1 cannot be read"));
   }
 
   // Names from the file system are shown as they are, never taken for markup.
