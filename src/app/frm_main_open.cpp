@@ -56,7 +56,8 @@ void TFrmMain::OpenPath(const std::string& path) {
     }
     busy.End();
     if (opened.outcome == inspector::OpenOutcome::kStopped) {
-      // Stopped by the user: nothing is shown, as after a refused file, and nothing to say.
+      // Stopped by the user: nothing is shown, as after a refused file; no box, a line in
+      // the status bar.
       statusText->setText(tr("Opening cancelled: %1").arg(shownPath));
       return;
     }
