@@ -2,10 +2,29 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <system_error>
+#include <thread>
 
 namespace {
+
 constexpr int kSteps = 1000;
+
+// Qt paints large areas on threads of its pool and waits for them; when the system cannot
+// start one (the address space nearly used up by the walk), that wait never ends. So the
+// dialog is shown and painted only while two threads can still be started.
+bool ThreadsCanStart() {
+  try {
+    std::thread first([] {});
+    std::thread second([] {});
+    first.join();
+    second.join();
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
 }
+
+}  // namespace
 
 OpenProgress::OpenProgress(QWidget* window, const QString& fileName, uint64_t fileSize,
                            int showAfterMs, uint32_t every)
@@ -24,8 +43,9 @@ OpenProgress::~OpenProgress() {
 }
 
 bool OpenProgress::Report(uint64_t offset) {
+  if (!shown_ && sinceStart_.elapsed() < showAfterMs_) return true;
+  if (!ThreadsCanStart()) return true;  // not shown nor painted: the walk goes on
   if (!shown_) {
-    if (sinceStart_.elapsed() < showAfterMs_) return true;
     dialog_ = new QProgressDialog(QObject::tr("Reading the chunks of %1 ...").arg(fileName_),
                                   QObject::tr("Cancel"), 0, kSteps, window_);
     dialog_->setObjectName("dlgOpening");
