@@ -13,7 +13,7 @@
 
 #include "app/find_dialog.h"
 #include "app/open_progress.h"
-#include "app/recent_files.h"
+#include "settings/recent_files.h"
 #include "search/export_writer.h"
 #include "search/search_control.h"
 

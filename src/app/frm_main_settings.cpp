@@ -12,8 +12,8 @@
 #include "app/font_height.h"
 #include "app/frm_main.h"
 #include "app/reg_key.h"
-#include "app/stored_settings.h"
-#include "app/window_fit.h"
+#include "settings/stored_settings.h"
+#include "settings/window_fit.h"
 #include "descriptions/data_dirs.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "descriptions/ext_expr.h"
 #include "descriptions/layout_shape.h"
+#include "riff/fourcc.h"
 
 namespace descriptions {
 namespace {
@@ -555,8 +556,7 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
   node.kind = K::kSwitch;
   if (rest.size() >= 6 && rest[4] == ':' && rest[5] == ' ') {
     node.otherChunk = true;
-    node.selectorChunk = uint32_t(uint8_t(rest[0])) | uint32_t(uint8_t(rest[1])) << 8 |
-                         uint32_t(uint8_t(rest[2])) << 16 | uint32_t(uint8_t(rest[3])) << 24;
+    node.selectorChunk = riff::MakeFourCC(rest[0], rest[1], rest[2], rest[3]);
     node.selector = std::string(Trim(rest.substr(6)));
   } else {
     node.selector = std::string(rest);

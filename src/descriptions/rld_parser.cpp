@@ -7,6 +7,7 @@
 
 #include "descriptions/description_limits.h"
 #include "descriptions/ext_parser.h"
+#include "riff/fourcc.h"
 
 namespace descriptions {
 namespace {
@@ -186,8 +187,7 @@ class Parser {
   // Classification may look past the end of the text; those places read as NUL.
   uint8_t At(uint32_t p) const { return p < end_ ? t_.defText[p] : 0; }
   uint32_t Word(uint32_t p) const {
-    return uint32_t(Byte(p)) | uint32_t(Byte(p + 1)) << 8 | uint32_t(Byte(p + 2)) << 16 |
-           uint32_t(Byte(p + 3)) << 24;
+    return riff::MakeFourCC(char(Byte(p)), char(Byte(p + 1)), char(Byte(p + 2)), char(Byte(p + 3)));
   }
 
   void EndLine() {

@@ -11,6 +11,7 @@
 
 #include "riff/byte_source.h"
 #include "riff/header_check.h"
+#include "riff/write_all.h"
 
 namespace dump {
 namespace {
@@ -30,19 +31,6 @@ int TemporaryFile() {
   fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(pattern.c_str());
   return fd;
-}
-
-// 0, or the error number of the failed write.
-int WriteAll(int fd, const char* data, size_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(fd, data, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    data += n;
-    count -= size_t(n);
-  }
-  return 0;
 }
 
 // Reads up to `count` bytes, fewer only at the stream's end; -1 with errno on failure.
@@ -83,13 +71,13 @@ DumpInput CopyStream(int in) {
     ::close(in);
     return Failed(error);
   }
-  int error = WriteAll(out, buffer.data(), size_t(head));
+  int error = riff::WriteAll(out, buffer.data(), size_t(head));
   while (riff && error == 0 && size_t(head) == kHeadBytes) {
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) error = errno;
     if (n <= 0) break;
-    error = WriteAll(out, buffer.data(), size_t(n));
+    error = riff::WriteAll(out, buffer.data(), size_t(n));
   }
   ::close(in);
   if (error != 0) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "inspector/display_text.h"
+
 namespace dump {
 namespace {
 
@@ -72,35 +74,6 @@ std::string Collect(std::string_view text, Escape escape, bool quoted) {
   return result;
 }
 
-// The length of the valid UTF-8 character at text[i], 0 when the byte there starts none.
-size_t Utf8Length(std::string_view text, size_t i) {
-  const auto c = uint8_t(text[i]);
-  if (c < 0x80) return 1;
-  size_t extra;
-  uint32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    extra = 1;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    extra = 2;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    extra = 3;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - i <= extra) return 0;
-  for (size_t k = 1; k <= extra; ++k) {
-    const auto cc = uint8_t(text[i + k]);
-    if ((cc & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (cc & 0x3F);
-  }
-  const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return extra + 1;
-}
-
 // Bytes of any kind: valid UTF-8 runs escaped as `escape` says, each other byte through
 // `putByte`; backslashes doubled where `doubleBackslash`.
 template <typename PutByte>
@@ -116,7 +89,7 @@ std::string AnyBytes(std::string_view bytes, Escape escape, bool doubleBackslash
     while (run < bytes.size()) {
       const auto c = uint8_t(bytes[run]);
       if (c == '\\' && doubleBackslash) break;
-      const size_t n = Utf8Length(bytes, run);
+      const size_t n = inspector::Utf8Length(bytes, run);
       if (n == 0) break;
       run += n;
     }

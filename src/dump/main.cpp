@@ -19,6 +19,7 @@
 #include "dump/dump_run.h"
 #include "dump/escape.h"
 #include "inspector/open_riff.h"
+#include "riff/write_all.h"
 #include "version.h"
 
 namespace {
@@ -31,13 +32,7 @@ std::string ProgramDir() {
 
 // Writes all of `text` to a descriptor; the error number of a failure, 0 on success.
 int WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    text.remove_prefix(size_t(n));
-  }
-  return 0;
+  return riff::WriteAll(fd, text.data(), text.size());
 }
 
 void ErrorLine(std::string_view line) {

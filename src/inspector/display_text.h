@@ -13,6 +13,10 @@ std::string ToDisplayText(std::string_view bytes);
 // Whether the bytes are valid UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The length of the valid UTF-8 character at text[i], 0 when the byte there starts none
+// (a stray continuation byte, an overlong form, a surrogate, a code point past U+10FFFF).
+size_t Utf8Length(std::string_view text, size_t i);
+
 // Every byte as one Windows-1252 character, whatever the bytes would spell in UTF-8;
 // for texts whose character positions matter, such as the dump's character column.
 std::string Cp1252ToUtf8(std::string_view bytes);

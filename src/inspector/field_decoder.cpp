@@ -4,25 +4,17 @@
 #include <cstring>
 
 #include "inspector/display_text.h"
+#include "inspector/ext_values.h"
 #include "inspector/field_rows.h"
 #include "inspector/number_text.h"
 
 namespace inspector {
-namespace {
-
-uint64_t Le(const uint8_t* b, int bytes) {
-  uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
-  return v;
-}
-
-}  // namespace
 
 std::optional<std::string> NumberText(char type, uint8_t size, const uint8_t* bytes,
                                       std::string_view decimalSeparator) {
   const int width = size == 8 || size == 16 || size == 32 || size == 64 ? size / 8 : 0;
   if (width == 0) return std::nullopt;
-  const uint64_t v = Le(bytes, width);
+  const uint64_t v = LittleEndian(bytes, size_t(width));
   switch (type) {
     case 'b':
       if (width == 8) break;
@@ -64,7 +56,7 @@ TypedValue ClassicTypedValue(char type, uint8_t size, const uint8_t* bytes) {
   TypedValue typed;
   if (!NumberText(type, size, bytes, ".")) return typed;
   const int width = size / 8;
-  const uint64_t v = Le(bytes, width);
+  const uint64_t v = LittleEndian(bytes, size_t(width));
   switch (type) {
     case 'b':
       typed.kind = TypedValue::Kind::kTruth;

@@ -7,6 +7,7 @@
 #include "inspector/chunk_references.h"
 #include "inspector/display_text.h"
 #include "inspector/ext_rows.h"
+#include "inspector/ext_values.h"
 
 namespace inspector {
 namespace {
@@ -147,8 +148,7 @@ std::unordered_map<std::string, SelectorValue> ClassicFieldValues(
     if (field.type != 'a' && field.type != 'f' && width >= 1 && width <= 8) {
       uint8_t bytes[8] = {};
       source.ReadAt(s.pos, bytes, width);
-      uint64_t raw = 0;
-      for (uint32_t b = width; b-- > 0;) raw = raw << 8 | bytes[b];
+      const uint64_t raw = LittleEndian(bytes, width);
       found[std::string(tables.TextAt(field.nameOfs))] =
           SelectorValue{raw, width, field.type == 's', uint8_t(width * 8)};
     }

@@ -9,22 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "riff/write_all.h"
+
 namespace search {
 namespace {
 
 FileIdentity FromStat(const struct stat& st) {
   return {uint64_t(st.st_dev), uint64_t(st.st_ino), true};
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(fd, data, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    count -= size_t(n);
-  }
-  return true;
 }
 
 // A link is followed, so that saving over it writes the file it names, as editors do.
@@ -133,7 +124,7 @@ ExportOutcome ExportBytes(riff::ByteSource& source, uint64_t from, uint64_t leng
     const size_t want = size_t(std::min<uint64_t>(block.size(), length - done));
     const size_t got = source.ReadAt(from + done, block.data(), want);
     if (got != want) return ExportOutcome::kShortRead;
-    if (!WriteAll(temp.fd(), block.data(), got)) return ExportOutcome::kWriteFailed;
+    if (riff::WriteAll(temp.fd(), block.data(), got) != 0) return ExportOutcome::kWriteFailed;
     done += got;
     control.Add(got);
   }

@@ -10,7 +10,7 @@
 
 #include "app/font_height.h"
 #include "app/reg_key.h"
-#include "app/stored_settings.h"
+#include "settings/stored_settings.h"
 #include "gui_support.h"
 #include "hexview/hex_view.h"
 #include "support/window_parts.h"

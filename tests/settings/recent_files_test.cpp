@@ -1,5 +1,5 @@
 // The Recent Files list: order, one entry per path, at most ten.
-#include "app/recent_files.h"
+#include "settings/recent_files.h"
 
 #include <gtest/gtest.h>
 

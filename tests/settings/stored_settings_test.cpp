@@ -1,5 +1,5 @@
 // Acceptance and packing of the stored font and window settings.
-#include "app/stored_settings.h"
+#include "settings/stored_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The placement check: where a restored window's title bar may lie, and the centring.
-#include "app/window_fit.h"
+#include "settings/window_fit.h"
 
 #include <gtest/gtest.h>
 

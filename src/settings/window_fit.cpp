@@ -1,4 +1,4 @@
-#include "app/window_fit.h"
+#include "settings/window_fit.h"
 
 #include <algorithm>
 
