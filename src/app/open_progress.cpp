@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
-#include <system_error>
+#include <exception>
 #include <thread>
 
 namespace {
@@ -13,15 +13,17 @@ constexpr int kSteps = 1000;
 // start one (the address space nearly used up by the walk), that wait never ends. So the
 // dialog is shown and painted only while two threads can still be started.
 bool ThreadsCanStart() {
+  std::thread first;
   try {
-    std::thread first([] {});
+    first = std::thread([] {});
     std::thread second([] {});
-    first.join();
     second.join();
-    return true;
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {  // std::system_error, or std::bad_alloc for its state
+    if (first.joinable()) first.join();
     return false;
   }
+  first.join();
+  return true;
 }
 
 }  // namespace
