@@ -2,7 +2,8 @@
 // and as JSON node lines, with a classic description of every field type and an extended
 // one of every extended type, groups and enumerations for a few common chunk ids. The
 // JSON must never hold a raw control character or line separator; the file's first bytes
-// also go through the escapes of file names and description lines.
+// also go through the escapes of file names and description lines. The whole-file walk is
+// dumped twice, from its stored tree and streamed without one: the two must be the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "descriptions/rld_parser.h"
 #include "dump/dump_writer.h"
 #include "dump/escape.h"
+#include "dump/stream_dump.h"
 #include "riff/header_check.h"
 #include "riff/walk.h"
 
@@ -88,5 +90,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.Flush();
   }
   if (written == 0) std::abort();  // a walked file always writes something
+
+  riff::ChunkTree whole;
+  riff::WalkFile(source, size, whole);
+  dump::SubchunkCounter counted;
+  riff::WalkFile(source, size, counted);
+  for (const int shape : {0, 1, 2}) {
+    dump::DumpOptions options;
+    options.json = shape > 0;
+    options.jsonNodes = shape == 2;
+    options.nodeLineHead = "{\"file\":\"f\"";
+    std::string stored, streamed;
+    auto into = [](std::string& text) {
+      return [&text](std::string_view part) {
+        text.append(part);
+        return true;
+      };
+    };
+    dump::OutBuffer storedOut(into(stored), dump::OutBuffer::kMinCapacity);
+    dump::WriteNodes(storedOut, source, whole, tables, options);
+    storedOut.Flush();
+    dump::OutBuffer streamedOut(into(streamed), dump::OutBuffer::kMinCapacity);
+    dump::StreamNodes(streamedOut, source, size, counted, tables, options);
+    streamedOut.Flush();
+    if (stored != streamed) std::abort();
+  }
+  if (counted.problems().size() != whole.problems().size() ||
+      counted.stopped() != (whole.errorIndex() >= 0))
+    std::abort();
   return 0;
 }

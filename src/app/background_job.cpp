@@ -19,9 +19,9 @@ bool BackgroundJob::Start(uint64_t total, std::function<void(search::Control&)> 
           if (serial != serial_ || !control_) return;  // waited for and forgotten already
           if (thread_.joinable()) thread_.join();
           control_.reset();
-          auto done = std::move(done_);
+          auto finish = std::move(done_);
           done_ = nullptr;
-          if (done) done();
+          if (finish) finish();
           emit finished();
         },
         Qt::QueuedConnection);

@@ -39,7 +39,7 @@ void TFrmMain::OpenPath(const std::string& path) {
   if (opening_) return;
   // Reset, always, before anything is opened.
   CloseFile();
-  const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
+  const QString pathText = QFile::decodeName(QByteArray::fromStdString(path));
   try {
     BusyCursor busy;
     const QFileInfo info(shownPath);
@@ -63,17 +63,17 @@ void TFrmMain::OpenPath(const std::string& path) {
     }
     if (!opened.document) {
       ShowError(RefusalText(opened.outcome),
-                RefusalDetails(shownPath, opened.outcome, opened.openError));
+                RefusalDetails(pathText, opened.outcome, opened.openError));
       return;
     }
     model_->SetDocument(std::move(opened.document));
-    statusText->setText(shownPath);
+    statusText->setText(pathText);
     if (const size_t n = model_->tree().problems().size(); n > 0) {
       btnProblems->setText(n == 1 ? tr("1 problem") : tr("%1 problems").arg(n));
       btnProblems->show();
     }
-    setWindowTitle(QFileInfo(shownPath).fileName() + " - Tavrel");
-    FileShown(shownPath);
+    setWindowTitle(QFileInfo(pathText).fileName() + " - Tavrel");
+    FileShown(pathText);
   } catch (...) {
     // A file too large for the memory left, mostly: shown, and the window stays empty.
     const std::exception_ptr error = std::current_exception();

@@ -15,16 +15,16 @@ constexpr size_t kMaxListed = 200;
 
 void TFrmMain::ShowProblems() {
   const std::vector<riff::Problem>& problems = model_->tree().problems();
-  QMenu menu(this);
-  menu.setObjectName("mnuProblems");
+  QMenu list(this);
+  list.setObjectName("mnuProblems");
   for (size_t i = 0; i < problems.size() && i < kMaxListed; ++i) {
     const QString text = QString::fromStdString(inspector::ToDisplayText(problems[i].text));
-    QAction* item = menu.addAction(text);
+    QAction* item = list.addAction(text);
     connect(item, &QAction::triggered, this, [this, i] { SelectProblem(i); });
   }
   if (problems.size() > kMaxListed)
-    menu.addAction(tr("... and %1 more").arg(problems.size() - kMaxListed))->setEnabled(false);
-  menu.exec(btnProblems->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu.sizeHint().height()));
+    list.addAction(tr("... and %1 more").arg(problems.size() - kMaxListed))->setEnabled(false);
+  list.exec(btnProblems->mapToGlobal(QPoint(0, 0)) - QPoint(0, list.sizeHint().height()));
 }
 
 void TFrmMain::SelectProblem(size_t problem) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "dump/command_line.h"
 #include "dump/dump_input.h"
 #include "dump/escape.h"
+#include "dump/stream_dump.h"
 #include "inspector/display_text.h"
 #include "inspector/open_riff.h"
 #include "riff/fourcc.h"
@@ -21,14 +23,17 @@ struct Opened {
   int error = 0;  // the system's reason when the file could not be opened or read
 };
 
+// Walks the file into `sink` when one is given, else into the opened tree.
 Opened Open(const std::string& path, const std::string& appDir, const std::string& userDir,
-            descriptions::DescriptionTables& tables) {
+            descriptions::DescriptionTables& tables, riff::ChunkSink* sink = nullptr) {
   DumpInput input = OpenDumpInput(path);
   Opened opened;
   opened.error = input.error;
   // Standard input has no directory: its descriptions are looked for in the current one.
   const std::string dir = path == "-" ? std::string() : inspector::DirectoryOf(path);
-  opened.riff = inspector::OpenRiff(std::move(input.file), dir, appDir, tables, userDir);
+  opened.riff =
+      sink ? inspector::OpenRiff(std::move(input.file), dir, appDir, tables, userDir, *sink)
+           : inspector::OpenRiff(std::move(input.file), dir, appDir, tables, userDir);
   return opened;
 }
 
@@ -90,7 +95,9 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     };
 
     descriptions::DescriptionTables tables;
-    Opened opened = Open(path, appDir, userDir, tables);
+    // The first walk counts; the second, in StreamNodes, writes.
+    SubchunkCounter counted;
+    Opened opened = Open(path, appDir, userDir, tables, &counted);
     if (opened.riff.outcome != inspector::OpenOutcome::kShown) {
       const std::string text = RefusalText(opened);
       if (options.json && !options.jsonNodes) {
@@ -103,29 +110,34 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
       continue;
     }
 
-    const riff::ChunkTree& tree = opened.riff.tree;
-    const bool damaged = tree.errorIndex() >= 0 || !tree.problems().empty();
+    const bool damaged = counted.damaged();
     DumpOptions fileOptions = options;
     if (options.jsonNodes) {
       fileOptions.nodeLineHead =
           "{\"schema\":" + std::to_string(kJsonSchema) + ",\"file\":" + JsonName(path);
     } else if (options.json) {
       JsonRecordStart(out, JsonName(path), damaged ? "damaged" : "ok", damaged ? kDamaged : "",
-                      tree.fileSize());
+                      opened.riff.fileSize);
     } else if (files.size() > 1) {
       out.Append(headingWritten ? "\n==> " : "==> ");
       out.Append(terminalName);
       out.Append(" <==\n");
       headingWritten = true;
     }
-    WriteNodes(out, *opened.riff.file, tree, tables, fileOptions);
+    try {
+      StreamNodes(out, *opened.riff.file, opened.riff.fileSize, counted, tables, fileOptions);
+    } catch (const OutputFailed&) {
+      return status;
+    } catch (const WritingOutOfMemory&) {
+      throw std::bad_alloc();
+    }
     if (options.jsonNodes) {
       // Node lines carry no record of the file: its faults go where its status goes.
-      for (const riff::Problem& problem : tree.problems())
+      for (const riff::Problem& problem : counted.problems())
         report("problem at offset " + std::to_string(problem.offset) + ": " +
                TerminalSafe(inspector::ToDisplayText(problem.text)));
     } else {
-      WriteProblems(out, tree.problems(), options.json);
+      WriteProblems(out, counted.problems(), options.json);
       if (options.json) out.Append("]}\n");
     }
     if (!out.Flush()) return status;

@@ -61,7 +61,6 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
   inspector::SiblingIndex siblings(tree);
   inspector::ChunkReferences references(buffered, tables);
   DumpNode node;
-  node.tree = &tree;
   node.source = &buffered;
   for (size_t i = 0; i < tree.size(); ++i) {
     const auto index = int32_t(i);
@@ -71,6 +70,12 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
     if (tree.IsList(index)) ancestors.push_back(index);
 
     node.index = index;
+    node.parent = tree.IsError(index) ? riff::kNoParent : stored.parent;
+    node.kind = tree.IsError(index)      ? NodeKind::kError
+                : tree.IsTrailing(index) ? NodeKind::kTrailing
+                                         : NodeKind::kChunk;
+    node.zeros = tree.TrailingIsZero();
+    node.afterRiff = tree.IsAfterRiff(index);
     node.header = inspector::StoredHeader(buffered, tree, index);
     const inspector::ChunkFacts facts = inspector::Examine(
         node.header, inspector::InfoOf(tree, index), tables, false,
@@ -83,17 +88,21 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
                                       *facts.description, facts.chunkSize, std::string(separator),
                                       inspector::SiblingsOf(tree, index, &siblings), &references);
     node.rows = rows.get();
-    if (options.jsonNodes) {
-      out.Append(options.nodeLineHead);
-      out.Append(",\"index\":");
-      out.PutNumber(index);
-      WriteJsonNode(out, node, false, false);
-      out.Put('\n');
-    } else if (options.json) {
-      WriteJsonNode(out, node, i == 0);
-    } else {
-      WriteTextNode(out, node);
-    }
+    WriteNode(out, node, options);
+  }
+}
+
+void WriteNode(OutBuffer& out, const DumpNode& node, const DumpOptions& options) {
+  if (options.jsonNodes) {
+    out.Append(options.nodeLineHead);
+    out.Append(",\"index\":");
+    out.PutNumber(node.index);
+    WriteJsonNode(out, node, false, false);
+    out.Put('\n');
+  } else if (options.json) {
+    WriteJsonNode(out, node, node.index == 0);
+  } else {
+    WriteTextNode(out, node);
   }
 }
 

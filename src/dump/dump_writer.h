@@ -31,6 +31,9 @@ struct DumpOptions {
 void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                 const descriptions::DescriptionTables& tables, const DumpOptions& options);
 
+// One node in the chosen format.
+void WriteNode(OutBuffer& out, const DumpNode& node, const DumpOptions& options);
+
 // The same into a stream.
 void WriteDump(std::ostream& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                const descriptions::DescriptionTables& tables, const DumpOptions& options);

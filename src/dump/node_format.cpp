@@ -70,16 +70,6 @@ class Cursor final {
   char* p_;
 };
 
-// Four printable ASCII bytes that neither format escapes: written as they stand, the
-// same as their display text.
-bool Plain(uint32_t code) {
-  for (int i = 0; i < 4; ++i) {
-    const auto c = uint8_t(code >> (8 * i));
-    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
-  }
-  return true;
-}
-
 // The four bytes of a code as display text, none cut off.
 std::string CodeText(uint32_t code) {
   const char bytes[4] = {char(code), char(code >> 8), char(code >> 16), char(code >> 24)};
@@ -89,7 +79,7 @@ std::string CodeText(uint32_t code) {
 // The node's text in the tree ("RIFF(WAVE)", "fmt ", "Error"), escaped.
 void NodeText(Cursor& c, const DumpNode& node, Escape escape) {
   const inspector::HeaderFields& h = node.header;
-  if (!node.IsError() && Plain(h.id) && (!h.listType || Plain(*h.listType))) {
+  if (!node.IsError() && PlainCode(h.id) && (!h.listType || PlainCode(*h.listType))) {
     c.Code(h.id);
     if (h.listType) {
       c.Char('(');
@@ -98,7 +88,15 @@ void NodeText(Cursor& c, const DumpNode& node, Escape escape) {
     }
     return;
   }
-  c.Escaped(inspector::ToDisplayText(node.tree->Text(node.index)), escape);
+  std::string text;
+  if (node.IsError()) {
+    text = riff::kErrorText;
+  } else if (node.IsTrailing()) {
+    text = node.zeros ? riff::kTrailingZerosText : riff::kTrailingText;
+  } else {
+    text = riff::ChunkText(h.id, h.list, h.listType.value_or(0));
+  }
+  c.Escaped(inspector::ToDisplayText(text), escape);
 }
 
 void JsonText(Cursor& c, std::string_view text) {
@@ -110,7 +108,7 @@ void JsonText(Cursor& c, std::string_view text) {
 void JsonCode(Cursor& c, const std::optional<uint32_t>& code) {
   if (!code) {
     c.Lit("null");
-  } else if (Plain(*code)) {
+  } else if (PlainCode(*code)) {
     c.Char('"');
     c.Code(*code);
     c.Char('"');
@@ -224,6 +222,14 @@ void JsonField(Cursor& c, const inspector::FieldItem& field, riff::ByteSource* s
 
 }  // namespace
 
+bool PlainCode(uint32_t code) {
+  for (int i = 0; i < 4; ++i) {
+    const auto c = uint8_t(code >> (8 * i));
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 void WriteTextNode(OutBuffer& out, const DumpNode& node) {
   const inspector::LabelValues& v = node.facts->labels;
   Cursor c(out);
@@ -268,17 +274,16 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first, bool withBr
   c.Lit("\"depth\":");
   c.Num(node.depth);
   c.Lit(",\"parent\":");
-  const int32_t parent = node.tree->node(node.index).parent;
-  if (parent == riff::kNoParent) {
+  if (node.parent == riff::kNoParent) {
     c.Lit("null");
   } else {
-    c.Num(parent);
+    c.Num(node.parent);
   }
   c.Lit(",\"text\":\"");
   NodeText(c, node, Escape::kJson);
   c.Lit("\",\"id\":");
   // Neither the "Error" node nor trailing data has a header of its own.
-  const bool headerless = node.IsError() || node.tree->IsTrailing(node.index);
+  const bool headerless = node.IsError() || node.IsTrailing();
   JsonCode(c, headerless ? std::nullopt : std::optional(node.header.id));
   c.Lit(",\"listType\":");
   JsonCode(c, headerless ? std::nullopt : node.header.listType);
@@ -291,13 +296,13 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first, bool withBr
   c.Lit(",\"subchunks\":");
   JsonNumber(c, v.subchunks);
   c.Lit(",\"sizeField\":");
-  if (node.tree->IsTrailing(node.index)) {
+  if (node.IsTrailing()) {
     c.Lit("null");
   } else {
     c.Num(f.chunkSize);
   }
   c.Lit(",\"dataOffset\":");
-  if (node.tree->IsTrailing(node.index)) {
+  if (node.IsTrailing()) {
     c.Num(f.dataOffset);
   } else {
     c.Num(f.chunkPos + (node.header.list ? riff::kListHeaderSize : riff::kHeaderSize));
@@ -312,7 +317,7 @@ void WriteJsonNode(OutBuffer& out, const DumpNode& node, bool first, bool withBr
   }
   c.Char(']');
   // Chunks after the first RIFF chunk are beyond what the format's walk shows.
-  if (node.tree->IsAfterRiff(node.index)) c.Lit(",\"afterRiff\":true");
+  if (node.afterRiff) c.Lit(",\"afterRiff\":true");
   c.Char('}');
 }
 

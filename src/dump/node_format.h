@@ -17,18 +17,32 @@ namespace dump {
 // so that the output stays linear in the number of nodes.
 inline constexpr int32_t kMaxIndentDepth = 64;
 
+enum class NodeKind : uint8_t {
+  kChunk,
+  kError,     // the walk stopped: no header of its own
+  kTrailing,  // bytes after the chunks that form no chunk
+};
+
 struct DumpNode {
-  const riff::ChunkTree* tree = nullptr;
   int32_t index = 0;
   int32_t depth = 0;
+  int32_t parent = riff::kNoParent;  // the index of the list that holds it
+  NodeKind kind = NodeKind::kChunk;
+  bool zeros = false;              // trailing data of zero bytes only
+  bool afterRiff = false;          // found after the first RIFF chunk
   inspector::HeaderFields header;  // as the walk stored it
   const inspector::ChunkFacts* facts = nullptr;
   const std::string* title = nullptr;    // display text, escaped for the format written
   inspector::FieldRows* rows = nullptr;  // a described chunk's fields, read as written
   riff::ByteSource* source = nullptr;    // where texts too large to hold are read from
 
-  bool IsError() const { return tree->IsError(index); }
+  bool IsError() const { return kind == NodeKind::kError; }
+  bool IsTrailing() const { return kind == NodeKind::kTrailing; }
 };
+
+// Four printable ASCII bytes that neither format escapes: written as they stand, the
+// same as their display text.
+bool PlainCode(uint32_t code);
 
 // The line of the node, indented by depth, and one "name = value" line per field.
 void WriteTextNode(OutBuffer& out, const DumpNode& node);

@@ -19,9 +19,26 @@ HeaderFields ReadHeader(riff::ByteSource& source, uint64_t offset) {
   return h;
 }
 
-ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
-                   const descriptions::DescriptionTables& tables, bool hexView,
-                   const NodeExtent& extent, std::optional<uint32_t> parentListType) {
+ChunkKind Classify(const HeaderFields& header, const descriptions::DescriptionTables& tables,
+                   bool hexView, bool trailing, std::optional<uint32_t> parentListType) {
+  ChunkKind kind;
+  if (trailing) return kind;
+  if (header.list) {
+    kind.view = ViewKind::kListSummary;
+    // A list type that cannot be read in full was never registered: "unknown".
+    if (header.listType) kind.titleBytes = tables.ListName(riff::LowerListType(*header.listType));
+    return kind;
+  }
+  kind.description = hexView ? nullptr : tables.FindChunkDef(header.id, parentListType);
+  if (kind.description) {
+    kind.view = ViewKind::kFieldList;
+    kind.titleBytes = tables.TextAt(kind.description->nameOfs);
+  }
+  return kind;
+}
+
+ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node, const ChunkKind& kind,
+                   const NodeExtent& extent) {
   ChunkFacts f;
   f.chunkPos = node.offset;
   f.id = header.id;
@@ -33,28 +50,23 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
   if (node.parentOffset)
     f.labels.listOffset =
         int64_t(node.offset) - int64_t(*node.parentOffset) - int64_t(riff::kListHeaderSize);
-
-  if (extent.trailing) {
-    f.labels.size = int64_t(f.dataSize);
-    return f;
-  }
-  if (header.list) {
-    f.view = ViewKind::kListSummary;
-    f.labels.size = int64_t(f.dataSize) - 4;
+  f.view = kind.view;
+  f.titleBytes = kind.titleBytes;
+  f.description = kind.description;
+  f.labels.size = int64_t(f.dataSize);
+  if (!extent.trailing && header.list) {
+    f.labels.size -= 4;
     if (f.labels.inFile) f.labels.inFile = *f.labels.inFile > 4 ? *f.labels.inFile - 4 : 0;
     f.labels.subchunks = node.childCount;
-    // A list type that cannot be read in full was never registered: "unknown".
-    if (header.listType) f.titleBytes = tables.ListName(riff::LowerListType(*header.listType));
-    return f;
-  }
-
-  f.labels.size = int64_t(f.dataSize);
-  f.description = hexView ? nullptr : tables.FindChunkDef(header.id, parentListType);
-  if (f.description) {
-    f.view = ViewKind::kFieldList;
-    f.titleBytes = tables.TextAt(f.description->nameOfs);
   }
   return f;
+}
+
+ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
+                   const descriptions::DescriptionTables& tables, bool hexView,
+                   const NodeExtent& extent, std::optional<uint32_t> parentListType) {
+  return Examine(header, node, Classify(header, tables, hexView, extent.trailing, parentListType),
+                 extent);
 }
 
 std::string TitleText(const ChunkFacts& facts) {

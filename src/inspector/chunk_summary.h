@@ -77,6 +77,21 @@ struct ChunkSummary {
 inline constexpr const char* kNotApplicable = "n/a";
 inline constexpr const char* kUnknownList = "unknown";
 
+// What a node shows that follows from its header and the tables alone: the same for every
+// chunk of one id in lists of one type, so that a caller showing many may keep it.
+struct ChunkKind {
+  ViewKind view = ViewKind::kHexDump;
+  std::optional<std::string_view> titleBytes;
+  const descriptions::ChunkDef* description = nullptr;
+};
+
+ChunkKind Classify(const HeaderFields& header, const descriptions::DescriptionTables& tables,
+                   bool hexView, bool trailing, std::optional<uint32_t> parentListType);
+
+// The facts of a node of a kind that Classify gave for its header.
+ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node, const ChunkKind& kind,
+                   const NodeExtent& extent);
+
 // Decides what a node with this header shows; reads nothing. `parentListType` is the
 // lowered type of the list the chunk stands in, for descriptions that apply only there.
 ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "descriptions/list_def_loader.h"
-#include "riff/walk.h"
 
 namespace inspector {
 
@@ -24,9 +23,11 @@ OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
   return opened;
 }
 
-OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
-                    const std::string& appDir, descriptions::DescriptionTables& tables,
-                    const std::string& userDir, riff::WalkProgress* progress) {
+namespace {
+
+OpenedRiff Open(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                const std::string& appDir, descriptions::DescriptionTables& tables,
+                const std::string& userDir, riff::ChunkSink* sink, riff::WalkProgress* progress) {
   OpenedRiff opened;
   opened.file = std::move(file);
   if (!opened.file) {
@@ -54,9 +55,13 @@ OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& f
   opened.outcome = OpenOutcome::kShown;
   opened.fileDir = fileDir;
   const descriptions::LookupDirs dirs{opened.fileDir, appDir, userDir};
-  const riff::WalkResult walked = riff::WalkFile(
-      *opened.file, opened.file->Size(), opened.tree,
-      [&](uint32_t listType) { descriptions::OnListType(tables, listType, dirs); }, progress);
+  const riff::ListTypeSeen onListType = [&](uint32_t listType) {
+    descriptions::OnListType(tables, listType, dirs);
+  };
+  opened.fileSize = opened.file->Size();
+  const riff::WalkResult walked =
+      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType, progress)
+           : riff::WalkFile(*opened.file, opened.fileSize, opened.tree, onListType, progress);
   opened.endPos = walked.endPos;
   if (walked.stopped) {
     opened.outcome = OpenOutcome::kStopped;
@@ -64,6 +69,20 @@ OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& f
     opened.file.reset();
   }
   return opened;
+}
+
+}  // namespace
+
+OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                    const std::string& appDir, descriptions::DescriptionTables& tables,
+                    const std::string& userDir, riff::WalkProgress* progress) {
+  return Open(std::move(file), fileDir, appDir, tables, userDir, nullptr, progress);
+}
+
+OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                    const std::string& appDir, descriptions::DescriptionTables& tables,
+                    const std::string& userDir, riff::ChunkSink& sink) {
+  return Open(std::move(file), fileDir, appDir, tables, userDir, &sink, nullptr);
 }
 
 std::string_view OutcomeText(OpenOutcome outcome) {

@@ -28,7 +28,8 @@ struct OpenedRiff {
   std::unique_ptr<riff::FileSource> file;  // open only when shown
   std::string fileDir;                     // the directory of the path, with its '/'
   riff::ChunkTree tree;
-  uint64_t endPos = 0;  // where the walk stopped
+  uint64_t endPos = 0;    // where the walk stopped
+  uint64_t fileSize = 0;  // the file's size when it was walked
   // Why the file could not be opened (kCannotOpen): the system's error number, or 0 for
   // a file that opened but is not a regular file.
   int openError = 0;
@@ -46,6 +47,11 @@ OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
 OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
                     const std::string& appDir, descriptions::DescriptionTables& tables,
                     const std::string& userDir = {}, riff::WalkProgress* progress = nullptr);
+
+// The same, handing the chunks to `sink` instead of storing them: `tree` stays empty.
+OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
+                    const std::string& appDir, descriptions::DescriptionTables& tables,
+                    const std::string& userDir, riff::ChunkSink& sink);
 
 // The text a user sees for an outcome; empty for kShown, kTooShort and kStopped.
 std::string_view OutcomeText(OpenOutcome outcome);

@@ -15,4 +15,11 @@ size_t BlockReader::Refill(uint64_t offset, void* dst, size_t count) {
   return n;
 }
 
+const uint8_t* BlockReader::RefillSpan(uint64_t offset, size_t count) {
+  if (count > block_.size()) return nullptr;
+  blockStart_ = offset;
+  blockLength_ = source_.ReadAt(offset, block_.data(), block_.size());
+  return blockLength_ >= count ? block_.data() : nullptr;
+}
+
 }  // namespace riff

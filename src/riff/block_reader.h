@@ -15,6 +15,15 @@ class BlockReader final {
   explicit BlockReader(ByteSource& source, size_t blockSize = 64 * 1024)
       : source_(source), block_(blockSize) {}
 
+  // The `count` bytes at `offset` (at most the block size) where the block holds them,
+  // valid until the next read; null when the file holds fewer.
+  const uint8_t* Span(uint64_t offset, size_t count) {
+    if (offset >= blockStart_ && offset - blockStart_ <= blockLength_ &&
+        blockLength_ - (offset - blockStart_) >= count)
+      return block_.data() + (offset - blockStart_);
+    return RefillSpan(offset, count);
+  }
+
   // Reads up to `count` bytes at `offset`; returns how many the file held there.
   size_t ReadAt(uint64_t offset, void* dst, size_t count) {
     if (offset >= blockStart_ && offset - blockStart_ <= blockLength_ &&
@@ -27,6 +36,7 @@ class BlockReader final {
 
  private:
   size_t Refill(uint64_t offset, void* dst, size_t count);
+  const uint8_t* RefillSpan(uint64_t offset, size_t count);
 
   ByteSource& source_;
   std::vector<uint8_t> block_;

@@ -146,19 +146,23 @@ uint32_t ChunkTree::Row(int32_t index) const {
   return uint32_t(std::lower_bound(siblings.begin(), siblings.end(), index) - siblings.begin());
 }
 
-std::string ChunkTree::Text(int32_t index) const {
-  if (IsError(index)) return "Error";
-  if (IsTrailing(index)) return trailingZero_ ? "trailing data (zeros)" : "trailing data";
-  const ChunkNode n = node(index);
-  if (!IsList(index)) return FourCCText(n.id);
+std::string ChunkText(uint32_t id, bool list, uint32_t listType) {
+  if (!list) return FourCCText(id);
   // Built as NUL-terminated text: a zero byte in the list type ends the whole text.
-  std::string text = FourCCText(n.id) + "(";
+  std::string text = FourCCText(id) + "(";
   for (int i = 0; i < 4; ++i) {
-    const char c = char((n.listType >> (8 * i)) & 0xFF);
+    const char c = char((listType >> (8 * i)) & 0xFF);
     if (c == '\0') return text;
     text.push_back(c);
   }
   return text + ")";
+}
+
+std::string ChunkTree::Text(int32_t index) const {
+  if (IsError(index)) return kErrorText;
+  if (IsTrailing(index)) return trailingZero_ ? kTrailingZerosText : kTrailingText;
+  const ChunkNode n = node(index);
+  return ChunkText(n.id, IsList(index), n.listType);
 }
 
 }  // namespace riff

@@ -35,6 +35,13 @@ struct ChunkNode {
   uint32_t childCount;
 };
 
+// A node's text as the raw bytes of the file, from the header of its chunk: "fmt ",
+// "RIFF(WAVE)".
+std::string ChunkText(uint32_t id, bool list, uint32_t listType);
+inline constexpr const char* kErrorText = "Error";
+inline constexpr const char* kTrailingText = "trailing data";
+inline constexpr const char* kTrailingZerosText = "trailing data (zeros)";
+
 // A fault of the file's structure: where it lies and what it is, in a plain sentence.
 struct Problem {
   uint64_t offset = 0;
@@ -91,6 +98,7 @@ class ChunkTree final {
     return firstAfterRiff_ >= 0 && index >= firstAfterRiff_ && !IsError(index);
   }
   bool IsTrailing(int32_t index) const { return index == trailingIndex_; }
+  bool TrailingIsZero() const { return trailingZero_; }
 
   // The file's size when the walk ran; bytes of a chunk beyond it are not in the file.
   uint64_t fileSize() const { return fileSize_; }

@@ -87,6 +87,10 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
   int64_t currentEnd = rootEnd;
   uint64_t pos = start;
   bool first = true;
+  // Kept in locals: the sink's calls could change what a reference points to, as far as
+  // the compiler knows, so each read through it would be made again for every chunk.
+  const uint64_t fileSize = context.fileSize;
+  const WideSizes* const wideSizes = context.wide;
   std::optional<PassedChunk> last;  // the chunk just passed at this level
   bool lastOdd = false;             // and its size was odd
 
@@ -163,8 +167,9 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
         stopped.stopped = true;
         return stopped;
       }
-      uint8_t header[kListHeaderSize];
-      if (reader.ReadAt(pos, header, kHeaderSize) < kHeaderSize)
+      // Read where the block holds it: a copy on the stack costs a stall per chunk.
+      const uint8_t* header = reader.Span(pos, kHeaderSize);
+      if (!header)
         return stop(pos, "the chunk header" + At(pos) + " is cut off by the end of the file",
                     current);
       FoundChunk chunk;
@@ -173,13 +178,13 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
       chunk.size = ReadLe32(header + 4);
       chunk.dataSize = chunk.size;
       chunk.list = IsContainer(chunk.id) || (first && context.topIsList);
-      if (context.wide && chunk.size == kWideSizeMark) {
+      if (wideSizes && chunk.size == kWideSizeMark) {
         std::optional<uint64_t> wide;
         if (first) {
-          wide = context.wide->riffSize;
+          wide = wideSizes->riffSize;
         } else if (chunk.id == kData) {
-          wide = context.wide->dataSize;
-        } else if (auto it = context.wide->byId.find(chunk.id); it != context.wide->byId.end()) {
+          wide = wideSizes->dataSize;
+        } else if (auto it = wideSizes->byId.find(chunk.id); it != wideSizes->byId.end()) {
           wide = it->second;
         }
         if (wide) {
@@ -196,12 +201,13 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
 
       int32_t handle;
       if (chunk.list) {
-        if (reader.ReadAt(pos + kHeaderSize, header + kHeaderSize, 4) < 4)
+        const uint8_t* type = reader.Span(pos + kHeaderSize, 4);
+        if (!type)
           return stop(pos + kHeaderSize,
                       "the list type of the chunk " + Quoted(chunk.id) + At(pos) +
                           " is cut off by the end of the file",
                       current);
-        chunk.listType = ReadLe32(header + kHeaderSize);
+        chunk.listType = ReadLe32(type);
         if (context.onListType) context.onListType(LowerListType(chunk.listType));
         handle = sink.Found(chunk, current);
         open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size});
@@ -216,9 +222,9 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
         pos = end;  // leaf data is skipped, never read
       }
       const uint64_t dataStart = chunk.offset + kHeaderSize;
-      if (context.fileSize != UINT64_MAX &&
-          (context.fileSize < dataStart || context.fileSize - dataStart < chunk.dataSize)) {
-        const uint64_t held = context.fileSize > dataStart ? context.fileSize - dataStart : 0;
+      if (fileSize != UINT64_MAX &&
+          (fileSize < dataStart || fileSize - dataStart < chunk.dataSize)) {
+        const uint64_t held = fileSize > dataStart ? fileSize - dataStart : 0;
         report(chunk.offset,
                "the chunk " + Quoted(chunk.id) + At(chunk.offset) +
                    " runs past the end of the file: " + Bytes(chunk.dataSize) + ", " +
@@ -278,18 +284,17 @@ bool AllZero(ByteSource& source, uint64_t offset, uint64_t length) {
   return true;
 }
 
-// Stops the walk after the first RIFF: the node that says so, or none when it cannot be
-// added.
-void EndAfterRiff(ChunkTree& tree, const WalkResult& result) {
-  if (result.outOfMemory) tree.AppendError();
-}
-
 }  // namespace
 
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
                     const ListTypeSeen& onListType, WalkProgress* progress) {
   tree.SetFileSize(fileSize);
   TreeSink sink(tree);
+  return WalkFile(source, fileSize, sink, onListType, progress);
+}
+
+WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
+                    const ListTypeSeen& onListType, WalkProgress* progress) {
   uint8_t h[kHeaderSize];
   if (source.ReadAt(0, h, kHeaderSize) < kHeaderSize) return WalkResult{true, 0};
   const uint32_t id = ReadLe32(h);
@@ -320,7 +325,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
   WalkResult result = WalkChunks(source, 0, length, sink, context);
   if (result.stopped) return result;
   if (!result.complete) {
-    tree.AppendError();
+    sink.Stopped();
     return result;
   }
 
@@ -333,26 +338,28 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
   after.progress = progress;
   try {
     while (pos < fileSize) {
-      tree.MarkAfterRiff();
+      sink.AfterRiff();
       uint8_t header[kHeaderSize];
       const bool whole =
           fileSize - pos >= kHeaderSize && source.ReadAt(pos, header, kHeaderSize) == kHeaderSize;
       if (!whole || !PlausibleId(ReadLe32(header))) {
-        tree.AppendTrailing(pos, fileSize - pos, AllZero(source, pos, fileSize - pos));
+        sink.Trailing(pos, fileSize - pos, AllZero(source, pos, fileSize - pos));
         break;
       }
       const WalkResult next = WalkChunks(
           source, pos, int64_t(kHeaderSize + EvenSize(ReadLe32(header + 4))), sink, after);
       if (next.stopped) return next;
       if (!next.complete) {
-        EndAfterRiff(tree, next);
+        // Past the first RIFF a fault is a problem only; running out of memory still
+        // stops the walk with the node that says so.
+        if (next.outOfMemory) sink.Stopped();
         return WalkResult{false, next.endPos};
       }
       pos = next.endPos;
     }
   } catch (const std::bad_alloc&) {
     sink.Fault(Problem{pos, "the walk stopped" + At(pos) + ": not enough memory", kNoParent});
-    tree.AppendError();
+    sink.Stopped();
     return WalkResult{false, pos};
   }
   result.endPos = pos;

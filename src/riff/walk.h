@@ -63,6 +63,14 @@ class ChunkSink {
   virtual void Closed(int32_t /*list*/) {}
   // A fault of the structure, or the walk ran out of memory.
   virtual void Fault(Problem problem) = 0;
+
+  // What only the walk of a whole file hands on. The chunks found from now on lie after
+  // the first RIFF chunk (said before each of them).
+  virtual void AfterRiff() {}
+  // Bytes after the chunks that form no chunk: one more root. May throw std::bad_alloc.
+  virtual void Trailing(uint64_t /*offset*/, uint64_t /*length*/, bool /*allZero*/) {}
+  // The walk stopped short of the end: the root "Error" node, always last.
+  virtual void Stopped() {}
 };
 
 // Stores every chunk in a tree; faults become the tree's problems.
@@ -72,6 +80,11 @@ class TreeSink final : public ChunkSink {
   int32_t Found(const FoundChunk& chunk, int32_t parent) override;
   void Closed(int32_t list) override { tree_.Close(list); }
   void Fault(Problem problem) override;
+  void AfterRiff() override { tree_.MarkAfterRiff(); }
+  void Trailing(uint64_t offset, uint64_t length, bool allZero) override {
+    tree_.AppendTrailing(offset, length, allZero);
+  }
+  void Stopped() override { tree_.AppendError(); }
 
  private:
   ChunkTree& tree_;
@@ -118,6 +131,11 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
 // kept in the tree's problems. A walk stopped by its progress returns at once, with its
 // lists closed and no "Error" node.
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
+                    const ListTypeSeen& onListType = {}, WalkProgress* progress = nullptr);
+
+// The same into a sink, which is told of the chunks after the first RIFF chunk, the
+// trailing bytes and the stop as the tree would store them.
+WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
                     const ListTypeSeen& onListType = {}, WalkProgress* progress = nullptr);
 
 }  // namespace riff

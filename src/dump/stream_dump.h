@@ -1,0 +1,55 @@
+// The dump of a file without a stored node per chunk. A list's line gives its subchunk
+// count before its subchunks are walked, so the file is walked twice by the window's own
+// walk: the first walk keeps only each list's count and the faults, the second writes
+// every chunk as it is found. The output is the same as WriteNodes gives for the tree of
+// the same bytes; memory grows with the number of lists only.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "descriptions/description_tables.h"
+#include "dump/dump_writer.h"
+#include "dump/out_buffer.h"
+#include "riff/byte_source.h"
+#include "riff/walk.h"
+
+namespace dump {
+
+// The first walk: every list's subchunk count, in the order the lists are found, and the
+// faults in the order met.
+class SubchunkCounter final : public riff::ChunkSink {
+ public:
+  int32_t Found(const riff::FoundChunk& chunk, int32_t parent) override;
+  void Fault(riff::Problem problem) override;
+  void Trailing(uint64_t offset, uint64_t length, bool allZero) override;
+  void Stopped() override { stopped_ = true; }
+
+  const std::vector<uint32_t>& counts() const { return counts_; }
+  const std::vector<riff::Problem>& problems() const { return problems_; }
+  // The walk ended early: the dump ends in an "Error" node.
+  bool stopped() const { return stopped_; }
+  bool damaged() const { return stopped_ || !problems_.empty(); }
+
+ private:
+  std::vector<uint32_t> counts_;
+  std::vector<riff::Problem> problems_;
+  uint64_t nodes_ = 0;
+  bool stopped_ = false;
+};
+
+// Thrown through the second walk when the output can no longer be written, so that the
+// rest of the file is not walked for nothing.
+struct OutputFailed final : std::exception {};
+// Thrown through the second walk when writing a node runs out of memory (the walk takes
+// std::bad_alloc for its own running out and would go on).
+struct WritingOutOfMemory final : std::exception {};
+
+// The second walk: writes every node of the `fileSize` bytes of `source`, which `counted`
+// walked before with the same tables, as WriteNodes does.
+void StreamNodes(OutBuffer& out, riff::ByteSource& source, uint64_t fileSize,
+                 const SubchunkCounter& counted, const descriptions::DescriptionTables& tables,
+                 const DumpOptions& options);
+
+}  // namespace dump
