@@ -42,7 +42,7 @@ void TFrmMain::OpenPath(const std::string& path) {
   const QString pathText = QFile::decodeName(QByteArray::fromStdString(path));
   try {
     BusyCursor busy;
-    const QFileInfo info(shownPath);
+    const QFileInfo info(pathText);
     inspector::Document::Opened opened;
     {
       opening_ = true;
@@ -58,7 +58,7 @@ void TFrmMain::OpenPath(const std::string& path) {
     if (opened.outcome == inspector::OpenOutcome::kStopped) {
       // Stopped by the user: nothing is shown, as after a refused file; no box, a line in
       // the status bar.
-      statusText->setText(tr("Opening cancelled: %1").arg(shownPath));
+      statusText->setText(tr("Opening cancelled: %1").arg(pathText));
       return;
     }
     if (!opened.document) {
