@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTreeView>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +25,7 @@
 namespace {
 
 struct Inputs {
-  std::string dir, flatAvi, recAvi, list;
+  std::string dir, flatAvi, recAvi, list, longList;
 };
 Inputs g;
 TFrmMain* g_window = nullptr;
@@ -125,6 +126,60 @@ void BM_UnboundedExpandRecursively(benchmark::State& state) {
   state.SetLabel(Label(which));
 }
 
+// The Right key on a list of 10,000,000 children, then End: with every child handed to the
+// view (range 0, as before the window of rows) and with the window (range 1). The memory is
+// what the view adds beyond the node store, per child of the list.
+void BM_RightOnLongList(benchmark::State& state) {
+  const bool windowed = state.range(0) != 0;
+  g_window->model()->setMaxListRows(windowed ? ChunkTreeModel::kMaxListRows : UINT32_MAX);
+  double rows = 0, addedMiB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    g_window->OpenFile(QString::fromStdString(g.longList));
+    QTreeView* tree = window_parts::Tree(*g_window);
+    const QModelIndex root = g_window->model()->index(0, 0);
+    tree->expand(root);
+    const QModelIndex list = g_window->model()->index(0, 0, root);
+    tree->setCurrentIndex(list);
+    QApplication::processEvents();
+    const long before = bench::StatusKiB("VmRSS:");
+    state.ResumeTiming();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(tree, &right);
+    tree->indexBelow(list);  // runs the pending layout
+    state.PauseTiming();
+    rows = g_window->model()->rowCount(list);
+    addedMiB = double(bench::StatusKiB("VmRSS:") - before) / 1024.0;
+    state.ResumeTiming();
+  }
+  state.counters["rows_shown"] = rows;
+  state.counters["MiB_added"] = addedMiB;
+  state.counters["bytes_per_child"] = addedMiB * 1024 * 1024 / 1e7;
+  state.SetLabel(windowed ? "window of rows" : "every row");
+  g_window->model()->setMaxListRows(ChunkTreeModel::kMaxListRows);
+}
+
+// End on that list, expanded: the window moves to the last children.
+void BM_EndOnLongList(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    g_window->OpenFile(QString::fromStdString(g.longList));
+    QTreeView* tree = window_parts::Tree(*g_window);
+    const QModelIndex root = g_window->model()->index(0, 0);
+    tree->expand(root);
+    tree->expand(g_window->model()->index(0, 0, root));
+    tree->setCurrentIndex(root);
+    tree->indexBelow(root);
+    state.ResumeTiming();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(tree, &end);
+    tree->indexBelow(root);
+  }
+}
+
+BENCHMARK(BM_RightOnLongList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EndOnLongList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_ExpandAllPress)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnboundedExpandRecursively)
     ->Arg(0)
@@ -141,10 +196,12 @@ int main(int argc, char** argv) {
   g.flatAvi = g.dir + "flat.avi";
   g.recAvi = g.dir + "rec.avi";
   g.list = g.dir + "list.wav";
+  g.longList = g.dir + "long-list.wav";
   std::printf("Writing inputs into %s ...\n", g.dir.c_str());
   WriteFlatAvi(g.flatAvi, 10000000);
   bench::WriteAviLike(g.recAvi, 10000000);
   WriteLongList(g.list, 1000000);
+  WriteLongList(g.longList, 10000000);
   const int result = [&] {
     QApplication app(argc, argv);
     TFrmMain window;

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "app/tavrel_application.h"
 #include "inspector/display_text.h"
@@ -29,8 +32,78 @@ const riff::ChunkTree ChunkTreeModel::kEmpty;
 void ChunkTreeModel::SetDocument(std::shared_ptr<const inspector::Document> document) {
   beginResetModel();
   document_ = std::move(document);
+  windows_.clear();
   failureReported_ = false;
   endResetModel();
+}
+
+ChunkTreeModel::Window ChunkTreeModel::WindowOf(int32_t parent) const {
+  if (const auto moved = windows_.find(parent); moved != windows_.end()) return moved->second;
+  return {0, std::min(tree().ChildCount(parent), maxListRows_)};
+}
+
+uint32_t ChunkTreeModel::FirstShown(int32_t parent) const {
+  return WindowOf(parent).first;
+}
+
+uint32_t ChunkTreeModel::ShownCount(int32_t parent) const {
+  return WindowOf(parent).count;
+}
+
+int64_t ChunkTreeModel::MoveWindow(int32_t parent, int64_t first) {
+  const uint32_t children = tree().ChildCount(parent);
+  Window w = WindowOf(parent);
+  first = std::clamp<int64_t>(first, 0, int64_t(children) - int64_t(w.count));
+  const int64_t moved = first - int64_t(w.first);
+  if (moved == 0) return 0;
+  const QModelIndex at = parent == riff::kNoParent ? QModelIndex() : IndexOf(parent);
+  const bool seen = parent == riff::kNoParent || at.isValid();
+  const auto set = [&](Window next) {
+    if (next.first == 0 && next.count == std::min(children, maxListRows_))
+      windows_.erase(parent);
+    else
+      windows_[parent] = next;
+  };
+  if (!seen) {  // no view holds rows of a list outside its parent's window
+    set({uint32_t(first), w.count});
+    return moved;
+  }
+  // Rows leave at one end and enter at the other; a jump wider than the window replaces
+  // every row.
+  const uint32_t step = uint32_t(std::min<int64_t>(std::abs(moved), w.count));
+  const uint32_t kept = w.count - step;
+  const uint32_t full = w.count;
+  if (moved > 0) {
+    beginRemoveRows(at, 0, int(step) - 1);
+    set({w.first + step, kept});
+    endRemoveRows();
+    beginInsertRows(at, int(kept), int(full) - 1);
+    set({uint32_t(first), full});
+    endInsertRows();
+  } else {
+    beginRemoveRows(at, int(kept), int(full) - 1);
+    set({w.first, kept});
+    endRemoveRows();
+    beginInsertRows(at, 0, int(step) - 1);
+    set({uint32_t(first), full});
+    endInsertRows();
+  }
+  return moved;
+}
+
+QModelIndex ChunkTreeModel::Reveal(int32_t node) {
+  if (node < 0 || size_t(node) >= tree().size()) return {};
+  // From the top down, so that each list is shown before its window is moved.
+  std::vector<int32_t> path;
+  for (int32_t n = node; n != riff::kNoParent; n = tree().node(n).parent) path.push_back(n);
+  for (auto n = path.rbegin(); n != path.rend(); ++n) {
+    const int32_t parent = tree().node(*n).parent;
+    const uint32_t row = tree().Row(*n);
+    const Window w = WindowOf(parent);
+    if (row < w.first || row >= w.first + w.count)
+      MoveWindow(parent, int64_t(row) - int64_t(w.count / 2));
+  }
+  return IndexOf(node);
 }
 
 bool ChunkTreeModel::DeeperThan(int32_t node, uint32_t levels) const {
@@ -49,31 +122,35 @@ bool ChunkTreeModel::DeeperThan(int32_t node, uint32_t levels) const {
 
 QModelIndex ChunkTreeModel::IndexOf(int32_t node) const {
   if (node < 0 || size_t(node) >= tree().size()) return {};
-  return createIndex(int(tree().Row(node)), 0, quintptr(node));
+  int row = -1;
+  for (int32_t n = node; n != riff::kNoParent; n = tree().node(n).parent) {
+    const Window w = WindowOf(tree().node(n).parent);
+    const uint32_t inList = tree().Row(n);
+    if (inList < w.first || inList >= w.first + w.count) return {};
+    if (n == node) row = int(inList - w.first);
+  }
+  return createIndex(row, 0, quintptr(node));
 }
 
 QModelIndex ChunkTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || column != 0) return {};
   const int32_t p = parent.isValid() ? NodeOf(parent) : riff::kNoParent;
-  if (uint32_t(row) >= tree().ChildCount(p)) return {};
-  return createIndex(row, 0, quintptr(tree().Child(p, uint32_t(row))));
-}
-
-QModelIndex ChunkTreeModel::IndexOfNode(int32_t node) const {
-  if (node < 0 || size_t(node) >= tree().size()) return {};
-  return createIndex(int(tree().Row(node)), 0, quintptr(node));
+  const Window w = WindowOf(p);
+  if (uint32_t(row) >= w.count) return {};
+  return createIndex(row, 0, quintptr(tree().Child(p, w.first + uint32_t(row))));
 }
 
 QModelIndex ChunkTreeModel::parent(const QModelIndex& child) const {
   if (!child.isValid()) return {};
   const int32_t p = tree().node(NodeOf(child)).parent;
   if (p == riff::kNoParent) return {};
-  return createIndex(int(tree().Row(p)), 0, quintptr(p));
+  const int64_t row = int64_t(tree().Row(p)) - WindowOf(tree().node(p).parent).first;
+  return createIndex(int(row), 0, quintptr(p));
 }
 
 int ChunkTreeModel::rowCount(const QModelIndex& parent) const {
   if (parent.column() > 0) return 0;
-  return int(tree().ChildCount(parent.isValid() ? NodeOf(parent) : riff::kNoParent));
+  return int(ShownCount(parent.isValid() ? NodeOf(parent) : riff::kNoParent));
 }
 
 int ChunkTreeModel::columnCount(const QModelIndex&) const {
@@ -81,7 +158,8 @@ int ChunkTreeModel::columnCount(const QModelIndex&) const {
 }
 
 bool ChunkTreeModel::hasChildren(const QModelIndex& parent) const {
-  return rowCount(parent) > 0;
+  if (parent.column() > 0) return false;
+  return tree().ChildCount(parent.isValid() ? NodeOf(parent) : riff::kNoParent) > 0;
 }
 
 QVariant ChunkTreeModel::data(const QModelIndex& index, int role) const {

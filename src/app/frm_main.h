@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/find_dialog.h"
+#include "app/open_progress.h"
 #include "settings/recent_files.h"
 #include "search/export_writer.h"
 #include "search/search_control.h"
@@ -57,6 +58,12 @@ class TFrmMain final : public QMainWindow {
   void OpenPath(const std::string& path);
   // Empties the window: no tree, labels, descriptions or open file.
   void CloseFile();
+  // Opening shows its progress, with Cancel, after `showAfterMs`; the walk reports every
+  // `every` chunks. A cancelled open leaves the window empty.
+  void setOpenProgress(int showAfterMs, uint32_t every) {
+    openProgressAfterMs_ = showAfterMs;
+    openProgressEvery_ = every;
+  }
 
   // Shows the node's labels and its dump or field list, as selecting it does.
   void ShowNode(const QModelIndex& node);
@@ -227,6 +234,9 @@ class TFrmMain final : public QMainWindow {
   ChunkTreeModel* model_ = nullptr;
   FieldListModel* fieldList_ = nullptr;
   bool tooDeepPending_ = false;
+  int openProgressAfterMs_ = OpenProgress::kShowAfterMs;
+  uint32_t openProgressEvery_ = riff::WalkProgress::kEvery;
+  bool opening_ = false;  // a walk is running, with its progress dialog up
   // The master font as the stored settings made it, and the height they gave.
   QFont startFont_;
   int32_t startFontHeight_ = 0;

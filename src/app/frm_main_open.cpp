@@ -11,6 +11,7 @@
 #include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
 #include "app/frm_main.h"
+#include "app/open_progress.h"
 #include "app/open_refusal.h"
 #include "app/tavrel_application.h"
 #include "hexview/hex_view.h"
@@ -34,13 +35,32 @@ void TFrmMain::OpenFile(const QString& path) {
 }
 
 void TFrmMain::OpenPath(const std::string& path) {
+  // The progress dialog lets events in while a walk runs: none of them opens another.
+  if (opening_) return;
   // Reset, always, before anything is opened.
   CloseFile();
   const QString pathText = QFile::decodeName(QByteArray::fromStdString(path));
   try {
     BusyCursor busy;
-    inspector::Document::Opened opened = inspector::Document::Open(path, appDir, userDir);
+    const QFileInfo info(pathText);
+    inspector::Document::Opened opened;
+    {
+      opening_ = true;
+      OpenProgress progress(this, info.fileName(), uint64_t(std::max<qint64>(info.size(), 0)),
+                            openProgressAfterMs_, openProgressEvery_);
+      struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+      } done{opening_};
+      opened = inspector::Document::Open(path, appDir, userDir, &progress.walk());
+    }
     busy.End();
+    if (opened.outcome == inspector::OpenOutcome::kStopped) {
+      // Stopped by the user: nothing is shown, as after a refused file; no box, a line in
+      // the status bar.
+      statusText->setText(tr("Opening cancelled: %1").arg(pathText));
+      return;
+    }
     if (!opened.document) {
       ShowError(RefusalText(opened.outcome),
                 RefusalDetails(pathText, opened.outcome, opened.openError));

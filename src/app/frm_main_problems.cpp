@@ -35,7 +35,7 @@ void TFrmMain::SelectProblem(size_t problem) {
   // stopped.
   if (node < 0 || size_t(node) >= chunks.size())
     node = chunks.Child(riff::kNoParent, chunks.ChildCount(riff::kNoParent) - 1);
-  const QModelIndex index = model_->IndexOf(node);
+  const QModelIndex index = model_->Reveal(node);
   if (!model_->DeeperThan(node, expandDepthLimit_))
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree->expand(up);
   tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);

@@ -154,7 +154,7 @@ void TFrmMain::itmReloadClick() {
 }
 
 void TFrmMain::SelectStoreNode(int32_t node) {
-  const QModelIndex index = model_->IndexOfNode(node);
+  const QModelIndex index = model_->Reveal(node);
   if (!index.isValid()) return;
   tree->scrollTo(index);  // opens the lists around it
   tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);

@@ -12,9 +12,9 @@ struct RowsWithDocument {
 }  // namespace
 
 Document::Opened Document::Open(const std::string& path, const std::string& appDir,
-                                const std::string& userDir) {
+                                const std::string& userDir, riff::WalkProgress* progress) {
   descriptions::DescriptionTables tables;
-  OpenedRiff opened = OpenRiff(path, appDir, tables, userDir);
+  OpenedRiff opened = OpenRiff(path, appDir, tables, userDir, progress);
   Opened result;
   result.outcome = opened.outcome;
   result.endPos = opened.endPos;

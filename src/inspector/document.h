@@ -26,8 +26,9 @@ class Document final : public std::enable_shared_from_this<Document> {
 
   // Opens, checks and walks `path`, with its descriptions looked up beside it, then in
   // `userDir` (skipped when empty), then in `appDir`.
-  static Opened Open(const std::string& path, const std::string& appDir,
-                     const std::string& userDir);
+  // `progress`, when given, may stop the walk (kStopped, no document).
+  static Opened Open(const std::string& path, const std::string& appDir, const std::string& userDir,
+                     riff::WalkProgress* progress = nullptr);
   // The same for a walk already done.
   static std::shared_ptr<const Document> Adopt(OpenedRiff opened,
                                                descriptions::DescriptionTables tables);

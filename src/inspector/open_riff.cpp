@@ -12,11 +12,13 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
-                    descriptions::DescriptionTables& tables, const std::string& userDir) {
+                    descriptions::DescriptionTables& tables, const std::string& userDir,
+                    riff::WalkProgress* progress) {
   errno = 0;
   std::unique_ptr<riff::FileSource> file = riff::FileSource::Open(path);
   const int openError = file ? 0 : errno;
-  OpenedRiff opened = OpenRiff(std::move(file), DirectoryOf(path), appDir, tables, userDir);
+  OpenedRiff opened =
+      OpenRiff(std::move(file), DirectoryOf(path), appDir, tables, userDir, progress);
   opened.openError = openError;
   return opened;
 }
@@ -25,7 +27,7 @@ namespace {
 
 OpenedRiff Open(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
                 const std::string& appDir, descriptions::DescriptionTables& tables,
-                const std::string& userDir, riff::ChunkSink* sink) {
+                const std::string& userDir, riff::ChunkSink* sink, riff::WalkProgress* progress) {
   OpenedRiff opened;
   opened.file = std::move(file);
   if (!opened.file) {
@@ -61,9 +63,15 @@ OpenedRiff Open(std::unique_ptr<riff::FileSource> file, const std::string& fileD
   };
   opened.fileSize = opened.file->Size();
   const riff::WalkResult walked =
-      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType, subchunksIn)
-           : riff::WalkFile(*opened.file, opened.fileSize, opened.tree, onListType, subchunksIn);
+      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType, subchunksIn, progress)
+           : riff::WalkFile(*opened.file, opened.fileSize, opened.tree, onListType, subchunksIn,
+                            progress);
   opened.endPos = walked.endPos;
+  if (walked.stopped) {
+    opened.outcome = OpenOutcome::kStopped;
+    opened.tree = riff::ChunkTree();
+    opened.file.reset();
+  }
   return opened;
 }
 
@@ -71,14 +79,14 @@ OpenedRiff Open(std::unique_ptr<riff::FileSource> file, const std::string& fileD
 
 OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
                     const std::string& appDir, descriptions::DescriptionTables& tables,
-                    const std::string& userDir) {
-  return Open(std::move(file), fileDir, appDir, tables, userDir, nullptr);
+                    const std::string& userDir, riff::WalkProgress* progress) {
+  return Open(std::move(file), fileDir, appDir, tables, userDir, nullptr, progress);
 }
 
 OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
                     const std::string& appDir, descriptions::DescriptionTables& tables,
                     const std::string& userDir, riff::ChunkSink& sink) {
-  return Open(std::move(file), fileDir, appDir, tables, userDir, &sink);
+  return Open(std::move(file), fileDir, appDir, tables, userDir, &sink, nullptr);
 }
 
 std::string_view OutcomeText(OpenOutcome outcome) {
@@ -91,6 +99,7 @@ std::string_view OutcomeText(OpenOutcome outcome) {
       return riff::kNotRiffFile;
     case OpenOutcome::kShown:
     case OpenOutcome::kTooShort:
+    case OpenOutcome::kStopped:
       break;
   }
   return {};

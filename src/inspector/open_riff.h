@@ -20,6 +20,7 @@ enum class OpenOutcome {
   kTooShort,    // fewer than eight bytes: refused without a message
   kBigEndian,   // "Big endian files are not supported"
   kNotRiff,     // "Not a RIFF file"
+  kStopped,     // the walk's progress asked it to stop: nothing is shown
 };
 
 struct OpenedRiff {
@@ -36,21 +37,23 @@ struct OpenedRiff {
 
 // `tables` must be empty; it receives the descriptions of the file's list types, looked
 // up beside the file, then in `userDir` (skipped when empty), then in `appDir`.
+// `progress`, when given, is asked how far the walk has come and may stop it.
 OpenedRiff OpenRiff(const std::string& path, const std::string& appDir,
-                    descriptions::DescriptionTables& tables, const std::string& userDir = {});
+                    descriptions::DescriptionTables& tables, const std::string& userDir = {},
+                    riff::WalkProgress* progress = nullptr);
 
 // The same for a file already open (null: it could not be opened), whose descriptions are
 // looked up in `fileDir`, then in `userDir` (skipped when empty), then in `appDir`.
 OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
                     const std::string& appDir, descriptions::DescriptionTables& tables,
-                    const std::string& userDir = {});
+                    const std::string& userDir = {}, riff::WalkProgress* progress = nullptr);
 
 // The same, handing the chunks to `sink` instead of storing them: `tree` stays empty.
 OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& fileDir,
                     const std::string& appDir, descriptions::DescriptionTables& tables,
                     const std::string& userDir, riff::ChunkSink& sink);
 
-// The text a user sees for an outcome; empty for kShown and kTooShort.
+// The text a user sees for an outcome; empty for kShown, kTooShort and kStopped.
 std::string_view OutcomeText(OpenOutcome outcome);
 
 // The directory of a path: up to and including its last '/'; empty without one.

@@ -198,6 +198,12 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
       }
       lastOdd = false;
 
+      if (context.progress && context.progress->Stop(pos)) {
+        for (auto it = open.rbegin(); it != open.rend(); ++it) sink.Closed(it->handle);
+        WalkResult stopped{false, pos};
+        stopped.stopped = true;
+        return stopped;
+      }
       // Read where the block holds it: a copy on the stack costs a stall per chunk.
       const uint8_t* header = reader.Span(pos, kHeaderSize);
       if (!header)
@@ -327,14 +333,16 @@ bool AllZero(ByteSource& source, uint64_t offset, uint64_t length) {
 }  // namespace
 
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
-                    const ListTypeSeen& onListType, const SubchunksRule& subchunksIn) {
+                    const ListTypeSeen& onListType, const SubchunksRule& subchunksIn,
+                    WalkProgress* progress) {
   tree.SetFileSize(fileSize);
   TreeSink sink(tree);
-  return WalkFile(source, fileSize, sink, onListType, subchunksIn);
+  return WalkFile(source, fileSize, sink, onListType, subchunksIn, progress);
 }
 
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
-                    const ListTypeSeen& onListType, const SubchunksRule& subchunksIn) {
+                    const ListTypeSeen& onListType, const SubchunksRule& subchunksIn,
+                    WalkProgress* progress) {
   uint8_t h[kHeaderSize];
   if (source.ReadAt(0, h, kHeaderSize) < kHeaderSize) return WalkResult{true, 0};
   const uint32_t id = ReadLe32(h);
@@ -344,6 +352,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
   context.onListType = onListType;
   context.subchunksIn = subchunksIn;
   context.fileSize = fileSize;
+  context.progress = progress;
   int64_t length = int64_t(size) + kHeaderSize;
   std::optional<WideSizes> wide;
   if (IsWideRiff(id)) {
@@ -363,6 +372,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
   }
 
   WalkResult result = WalkChunks(source, 0, length, sink, context);
+  if (result.stopped) return result;
   if (!result.complete) {
     sink.Stopped();
     return result;
@@ -375,6 +385,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
   after.onListType = onListType;
   after.subchunksIn = subchunksIn;
   after.fileSize = fileSize;
+  after.progress = progress;
   try {
     while (pos < fileSize) {
       sink.AfterRiff();
@@ -387,6 +398,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
       }
       const WalkResult next = WalkChunks(
           source, pos, int64_t(kHeaderSize + EvenSize(ReadLe32(header + 4))), sink, after);
+      if (next.stopped) return next;
       if (!next.complete) {
         // Past the first RIFF a fault is a problem only; running out of memory still
         // stops the walk with the node that says so.

@@ -24,6 +24,30 @@ using ListTypeSeen = std::function<void(uint32_t loweredListType)>;
 using SubchunksRule =
     std::function<std::optional<uint32_t>(uint32_t id, std::optional<uint32_t> parentListType)>;
 
+// Asked now and then, every `every` chunks, how far the walk has come: the offset of the
+// chunk it is at. Answering false stops the walk, which then returns `stopped` set.
+class WalkProgress {
+ public:
+  static constexpr uint32_t kEvery = 1u << 14;
+  explicit WalkProgress(std::function<bool(uint64_t offset)> keepGoing, uint32_t every = kEvery)
+      : keepGoing_(std::move(keepGoing)), every_(every == 0 ? 1 : every) {}
+  // Counts one chunk; true when the walk is to stop there.
+  bool Stop(uint64_t offset) {
+    if (stopped_) return true;
+    if (++seen_ < every_) return false;
+    seen_ = 0;
+    stopped_ = !keepGoing_(offset);
+    return stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  std::function<bool(uint64_t)> keepGoing_;
+  uint32_t every_;
+  uint32_t seen_ = 0;
+  bool stopped_ = false;
+};
+
 // One chunk as the walk found it.
 struct FoundChunk {
   uint64_t offset = 0;  // of its header
@@ -80,6 +104,7 @@ struct WalkResult {
   bool complete = false;  // the sequence used up exactly its length; no "Error" node
   uint64_t endPos = 0;    // where the walk stopped
   bool outOfMemory = false;
+  bool stopped = false;  // its progress answered false
 };
 
 // Walks `length` bytes of chunks starting at offset `start`, appending nodes to `tree`
@@ -105,6 +130,7 @@ struct WalkContext {
   uint64_t fileSize = UINT64_MAX;   // chunks past it are reported as cut short
   const WideSizes* wide = nullptr;  // for RF64 and BW64
   bool topIsList = false;           // the first chunk is a list whatever its id
+  WalkProgress* progress = nullptr;
 };
 
 // The same with a sink and the problems it meets: a fault is handed to the sink and ends
@@ -115,13 +141,16 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
 // Walks a whole file whose header has passed the check: the first RIFF (or RF64/BW64)
 // chunk as ParseChunks does, then every further chunk up to the end of the file as more
 // root nodes, and bytes that form no chunk as one "trailing data" node. Every fault is
-// kept in the tree's problems.
+// kept in the tree's problems. A walk stopped by its progress returns at once, with its
+// lists closed and no "Error" node.
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
-                    const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {});
+                    const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {},
+                    WalkProgress* progress = nullptr);
 
 // The same into a sink, which is told of the chunks after the first RIFF chunk, the
 // trailing bytes and the stop as the tree would store them.
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
-                    const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {});
+                    const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {},
+                    WalkProgress* progress = nullptr);
 
 }  // namespace riff

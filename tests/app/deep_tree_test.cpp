@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <cstdlib>
 
+#include "app/chunk_tree_model.h"
 #include "app/tree_expand.h"
 #include "gui_support.h"
 #include "support/riff_builder.h"
@@ -185,6 +186,8 @@ class DeepTreeTest : public QObject {
                               {ListOf("LIST", "huge", Leaves(150000)),
                                ListOf("LIST", "tiny", Leaves(3)), ListOf("LIST", "many", many)});
     TFrmMain frm;
+    // Every child of a list handed to the view, so that "*" meets a list too long for it.
+    frm.model()->setMaxListRows(1u << 20);
     frm.show();
     frm.OpenFile(QString::fromStdString(dir_.Write("wide.avi", file)));
     const QModelIndex root = frm.model()->index(0, 0);

@@ -17,6 +17,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/chunk_tree_model.h"
 #include "app/field_list_model.h"
 #include "app/guarded_call.h"
 #include "app/tavrel_application.h"
@@ -130,7 +131,14 @@ class FailureTest : public QObject {
   // A file of two million empty chunks needs 48 MB of tree: with the address space held
   // to 32 MB above what the window uses, the walk runs out of memory. It stops there and
   // the window shows the tree so far, ended by "Error", with the reason as a problem.
+  void runningOutOfMemoryWhileOpeningShowsTheTreeSoFar_data() {
+    QTest::addColumn<int>("progressAfterMs");
+    QTest::newRow("progress after half a second") << 500;
+    // The progress dialog is painted while the walk uses up the address space.
+    QTest::newRow("progress shown at once") << 0;
+  }
   void runningOutOfMemoryWhileOpeningShowsTheTreeSoFar() {
+    QFETCH(int, progressAfterMs);
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer cannot run under an address-space limit");
 #endif
@@ -147,6 +155,7 @@ class FailureTest : public QObject {
     const QString big = QString::fromStdString(dir_.Write("big.wav", file));
     file = {};
     TFrmMain frm;
+    frm.setOpenProgress(progressAfterMs, riff::WalkProgress::kEvery);
     frm.show();
     QTest::qWait(10);
     rlimit before{};
@@ -161,7 +170,9 @@ class FailureTest : public QObject {
     QCOMPARE(frm.model()->rowCount(), 2);
     QCOMPARE(frm.model()->index(0, 0).data().toString(), QString("RIFF(WAVE)"));
     QCOMPARE(frm.model()->index(1, 0).data().toString(), QString("Error"));
-    const int kept = frm.model()->rowCount(frm.model()->index(0, 0));
+    // Every child the walk kept, not only the window of them the view is handed.
+    const int kept =
+        int(frm.model()->tree().ChildCount(ChunkTreeModel::NodeOf(frm.model()->index(0, 0))));
     QVERIFY2(kept > 0 && kept < kChunks, qPrintable(QString::number(kept)));
     auto* problems = frm.findChild<QToolButton*>("btnProblems");
     QVERIFY(problems && problems->isVisible());

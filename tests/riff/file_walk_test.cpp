@@ -167,4 +167,55 @@ TEST(FileWalk, RunningOutOfMemoryKeepsTheTreeSoFar) {
             "!28 the walk stopped at offset 28: not enough memory\n");
 }
 
+// A file of 30 empty chunks in a list, then 10 more after the RIFF chunk.
+Bytes ManyChunks() {
+  Bytes kids = Raw("many");
+  for (int i = 0; i < 30; ++i) kids = Cat({kids, Chunk("JUNK", {})});
+  Bytes after;
+  for (int i = 0; i < 10; ++i) after = Cat({after, Chunk("junk", {})});
+  return Cat({List("RIFF", "WAVE", {Chunk("LIST", kids)}), after});
+}
+
+// The walk asks its progress every few chunks, with the offset it has reached, and stops
+// where the answer is no: in the list, after the RIFF chunk, or never.
+TEST(FileWalk, ProgressIsAskedAndCanStopTheWalk) {
+  const struct {
+    uint32_t every;
+    int answersYes;  // answers before the first no; -1: never no
+    std::vector<uint64_t> asked;
+    bool stopped;
+  } cases[] = {
+      {10, -1, {80, 160, 240, 320}, false},
+      {10, 1, {80, 160}, true},       // stops inside the list
+      {1, 0, {0}, true},              // at the first chunk
+      {12, 2, {96, 192, 288}, true},  // after the RIFF chunk, at its fourth follower
+      {100, 0, {}, false},            // fewer chunks than asked for
+  };
+  const Bytes file = ManyChunks();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.every);
+    riff::MemorySource source(file);
+    riff::ChunkTree tree;
+    std::vector<uint64_t> asked;
+    int yes = c.answersYes;
+    riff::WalkProgress progress(
+        [&](uint64_t offset) {
+          asked.push_back(offset);
+          return yes < 0 || yes-- > 0;
+        },
+        c.every);
+    const riff::WalkResult walked = riff::WalkFile(source, file.size(), tree, {}, {}, &progress);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(walked.stopped, c.stopped);
+    EXPECT_EQ(progress.stopped(), c.stopped);
+    if (c.stopped) {
+      EXPECT_EQ(walked.endPos, asked.back());
+      EXPECT_EQ(tree.errorIndex(), -1);  // a stop is no fault
+      EXPECT_TRUE(tree.problems().empty());
+    } else {
+      EXPECT_EQ(Describe(tree), WalkWhole(file));  // asking changes nothing
+    }
+  }
+}
+
 }  // namespace
