@@ -18,7 +18,11 @@ constexpr uint32_t kDs64 = MakeFourCC('d', 's', '6', '4');
 constexpr uint32_t kMaxWideEntries = 1024;
 
 std::string Quoted(uint32_t id) {
-  return "\"" + FourCCText(id) + "\"";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about "..." + a temporary.
+  std::string text(1, '"');
+  text += FourCCText(id);
+  text += '"';
+  return text;
 }
 
 std::string At(uint64_t offset) {
