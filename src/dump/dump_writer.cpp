@@ -13,18 +13,6 @@
 namespace dump {
 namespace {
 
-// Field reads go through blocks: the dump visits chunks in file order.
-class BufferedSource final : public riff::ByteSource {
- public:
-  explicit BufferedSource(riff::ByteSource& source) : reader_(source) {}
-  size_t ReadAt(uint64_t offset, void* dst, size_t count) override {
-    return reader_.ReadAt(offset, dst, count);
-  }
-
- private:
-  riff::BlockReader reader_;
-};
-
 // Each title as display text escaped for the output, made once: names live in the tables
 // for the whole dump.
 class Titles final {
@@ -49,7 +37,7 @@ class Titles final {
 
 void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree& tree,
                 const descriptions::DescriptionTables& tables, const DumpOptions& options) {
-  BufferedSource buffered(source);
+  riff::BufferedSource buffered(source);
   Titles titles(options.json ? Escape::kJson : Escape::kTerminal);
   const std::string_view separator =
       options.json ? std::string_view(".") : std::string_view(options.decimalSeparator);

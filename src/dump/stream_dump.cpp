@@ -26,18 +26,6 @@ namespace {
 // both walks here, at the same chunk.
 constexpr uint64_t kMaxNodes = uint64_t(INT32_MAX) - 1;
 
-// Field reads go through blocks: the dump visits chunks in file order.
-class BufferedSource final : public riff::ByteSource {
- public:
-  explicit BufferedSource(riff::ByteSource& source) : reader_(source) {}
-  size_t ReadAt(uint64_t offset, void* dst, size_t count) override {
-    return reader_.ReadAt(offset, dst, count);
-  }
-
- private:
-  riff::BlockReader reader_;
-};
-
 // Of the data bytes from `dataStart`, how many the file holds when fewer than `size`.
 std::optional<uint64_t> InFile(uint64_t fileSize, uint64_t dataStart, uint64_t size) {
   if (fileSize >= dataStart && fileSize - dataStart >= size) return std::nullopt;
@@ -352,7 +340,7 @@ class StreamWriter final : public riff::ChunkSink {
   }
 
   OutBuffer& out_;
-  BufferedSource buffered_;
+  riff::BufferedSource buffered_;
   uint64_t fileSize_;
   const std::vector<uint32_t>& counts_;
   const descriptions::DescriptionTables& tables_;

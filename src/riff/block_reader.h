@@ -44,4 +44,16 @@ class BlockReader final {
   size_t blockLength_ = 0;
 };
 
+// A source read through blocks, for readers that visit it mostly in file order.
+class BufferedSource final : public ByteSource {
+ public:
+  explicit BufferedSource(ByteSource& source) : reader_(source) {}
+  size_t ReadAt(uint64_t offset, void* dst, size_t count) override {
+    return reader_.ReadAt(offset, dst, count);
+  }
+
+ private:
+  BlockReader reader_;
+};
+
 }  // namespace riff
