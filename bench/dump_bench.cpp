@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -93,6 +94,20 @@ void BM_DumpJsonProcess(benchmark::State& state, const std::string& input) {
   Measure(state, {TAVREL_DUMP_PATH, "--json", in.path}, in.chunks);
 }
 
+// Another build of tavrel-dump, named by TAVREL_DUMP_BEFORE, measured in the same run so
+// that a change is compared under the same load.
+std::string g_before;
+
+void BM_BeforeTextProcess(benchmark::State& state, const std::string& input) {
+  const Input& in = g_inputs.at(input);
+  Measure(state, {g_before, in.path}, in.chunks);
+}
+
+void BM_BeforeJsonProcess(benchmark::State& state, const std::string& input) {
+  const Input& in = g_inputs.at(input);
+  Measure(state, {g_before, "--json", in.path}, in.chunks);
+}
+
 class Recorder : public benchmark::ConsoleReporter {
  public:
   struct Figure {
@@ -133,13 +148,18 @@ int main(int argc, char** argv) {
   waitpid(writer, &writerStatus, 0);
   if (writerStatus != 0) return 1;
 
+  if (const char* before = std::getenv("TAVREL_DUMP_BEFORE")) g_before = before;
   for (const char* input : {"1M", "10M", "nested"}) {
     const int repetitions = std::string(input) == "10M" ? 3 : 10;
     using Fn = void (*)(benchmark::State&, const std::string&);
-    const std::pair<const char*, Fn> kinds[] = {{"BM_HeaderScanProcess", BM_HeaderScanProcess},
-                                                {"BM_WalkOnlyProcess", BM_WalkOnlyProcess},
-                                                {"BM_DumpTextProcess", BM_DumpTextProcess},
-                                                {"BM_DumpJsonProcess", BM_DumpJsonProcess}};
+    std::vector<std::pair<const char*, Fn>> kinds = {{"BM_HeaderScanProcess", BM_HeaderScanProcess},
+                                                     {"BM_WalkOnlyProcess", BM_WalkOnlyProcess},
+                                                     {"BM_DumpTextProcess", BM_DumpTextProcess},
+                                                     {"BM_DumpJsonProcess", BM_DumpJsonProcess}};
+    if (!g_before.empty()) {
+      kinds.emplace_back("BM_BeforeTextProcess", BM_BeforeTextProcess);
+      kinds.emplace_back("BM_BeforeJsonProcess", BM_BeforeJsonProcess);
+    }
     for (const auto& [name, fn] : kinds) {
       benchmark::RegisterBenchmark((std::string(name) + "/" + input).c_str(), fn, input)
           ->UseManualTime()
@@ -161,7 +181,9 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const char*> modes[] = {{"scan", "BM_HeaderScanProcess/"},
                                                          {"walk", "BM_WalkOnlyProcess/"},
                                                          {"text", "BM_DumpTextProcess/"},
-                                                         {"json", "BM_DumpJsonProcess/"}};
+                                                         {"json", "BM_DumpJsonProcess/"},
+                                                         {"text<", "BM_BeforeTextProcess/"},
+                                                         {"json<", "BM_BeforeJsonProcess/"}};
     for (const auto& [mode, name] : modes) {
       const auto it = recorder.figures.find(std::string(name) + input);
       if (it == recorder.figures.end()) continue;

@@ -409,7 +409,8 @@ void StreamNodes(OutBuffer& out, riff::ByteSource& source, uint64_t fileSize,
       return holders[nextHolder++].at;
     return std::nullopt;
   };
-  riff::WalkFile(source, fileSize, writer, {}, sameHolders);
+  // Most files have no such chunk: the walk then asks nothing at every chunk.
+  riff::WalkFile(source, fileSize, writer, {}, holders.empty() ? riff::SubchunksRule() : sameHolders);
 }
 
 }  // namespace dump
