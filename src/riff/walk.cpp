@@ -1,6 +1,8 @@
 #include "riff/walk.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -117,6 +119,19 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
   const uint64_t fileSize = context.fileSize;
   const WideSizes* const wideSizes = context.wide;
   std::optional<PassedChunk> last;  // the chunk just passed at this level
+  // The lowered type of the list the walk is in, handed to the rule at every chunk. Kept
+  // as its bytes and copied whole: an optional made field by field and read back at once
+  // as a whole, as the call does, stalls the processor.
+  std::array<unsigned char, sizeof(std::optional<uint32_t>)> parentTypeBytes{};
+  auto setParentType = [&](std::optional<uint32_t> type) {
+    std::memcpy(parentTypeBytes.data(), &type, sizeof type);
+  };
+  setParentType(std::nullopt);
+  auto parentType = [&] {
+    std::optional<uint32_t> type;
+    std::memcpy(&type, parentTypeBytes.data(), sizeof type);
+    return type;
+  };
   bool lastOdd = false;             // and its size was odd
 
   auto report = [&](uint64_t offset, std::string text, int32_t node) {
@@ -137,19 +152,19 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
   };
   // Where the subchunks in a chunk's data begin, when its description says it holds some
   // and they fill its data exactly within the file.
-  auto HolderAt = [&](const FoundChunk& chunk) -> std::optional<uint32_t> {
-    if (!context.subchunksIn || chunk.wide) return std::nullopt;
-    const std::optional<uint32_t> parentType =
-        current == kNoParent ? std::nullopt
-                             : std::optional<uint32_t>(LowerListType(open.back().listType));
-    const std::optional<uint32_t> at = context.subchunksIn(chunk.id, parentType);
-    if (!at || *at >= chunk.size) return std::nullopt;
+  // kNotHolding for most chunks; never a byte of the data, which is before its size.
+  constexpr uint32_t kNotHolding = UINT32_MAX;
+  auto HolderAt = [&](const FoundChunk& chunk) -> uint32_t {
+    if (!context.subchunksIn || chunk.wide) return kNotHolding;
+    const std::optional<uint32_t> at = context.subchunksIn(
+        chunk.id, parentType());
+    if (!at || *at >= chunk.size) return kNotHolding;
     const uint64_t dataStart = chunk.offset + kHeaderSize;
     const uint64_t dataEnd = dataStart + chunk.size;
-    if (context.fileSize != UINT64_MAX && context.fileSize < dataEnd) return std::nullopt;
-    if (int64_t(dataEnd) > currentEnd) return std::nullopt;
-    if (!SubchunksFill(reader, dataStart + *at, dataEnd)) return std::nullopt;
-    return at;
+    if (context.fileSize != UINT64_MAX && context.fileSize < dataEnd) return kNotHolding;
+    if (int64_t(dataEnd) > currentEnd) return kNotHolding;
+    if (!SubchunksFill(reader, dataStart + *at, dataEnd)) return kNotHolding;
+    return *at;
   };
   auto missingPad = [&] {
     report(last->offset,
@@ -189,6 +204,8 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
         last = PassedChunk{closed.handle, closed.offset, closed.id};
         lastOdd = (closed.size & 1) != 0;
         current = open.empty() ? kNoParent : open.back().handle;
+        setParentType(open.empty() ? std::nullopt
+                                   : std::optional(LowerListType(open.back().listType)));
         currentEnd = open.empty() ? rootEnd : open.back().end;
         continue;
       }
@@ -253,17 +270,19 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
         handle = sink.Found(chunk, current);
         open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size, chunk.listType});
         current = handle;
+        setParentType(LowerListType(chunk.listType));
         currentEnd = int64_t(end);
         last.reset();
         pos += kListHeaderSize;
-      } else if (const auto at = HolderAt(chunk)) {
-        chunk.subchunksAt = *at;
+      } else if (const uint32_t at = HolderAt(chunk); at != kNotHolding) {
+        chunk.subchunksAt = at;
         handle = sink.Found(chunk, current);
         open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size, 0});
         current = handle;
+        setParentType(LowerListType(0));
         currentEnd = int64_t(end);
         last.reset();
-        pos += kHeaderSize + *at;
+        pos += kHeaderSize + at;
       } else {
         handle = sink.Found(chunk, current);
         last = PassedChunk{handle, pos, chunk.id};
