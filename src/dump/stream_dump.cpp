@@ -18,6 +18,7 @@
 #include "inspector/sibling_index.h"
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
+#include "riff/walk_chunks.h"
 
 namespace dump {
 namespace {
@@ -110,6 +111,11 @@ class StreamWriter final : public riff::ChunkSink {
 
   // Nodes found so far.
   uint64_t found() const { return next_; }
+
+  riff::WalkResult Walk(riff::ByteSource& source, uint64_t start, int64_t length,
+                        const riff::WalkContext& context) override {
+    return riff::WalkChunksFor(source, start, length, *this, context);
+  }
 
   int32_t Found(const riff::FoundChunk& chunk, int32_t /*parent*/) override {
     // The first walk ran out here (or the tree would): so does this one.
@@ -380,6 +386,11 @@ int32_t SubchunkCounter::Found(const riff::FoundChunk& chunk, int32_t parent) {
   ++nodes_;
   if (parent != riff::kNoParent) ++counts_[size_t(parent)];
   return handle;
+}
+
+riff::WalkResult SubchunkCounter::Walk(riff::ByteSource& source, uint64_t start, int64_t length,
+                                       const riff::WalkContext& context) {
+  return riff::WalkChunksFor(source, start, length, *this, context);
 }
 
 void SubchunkCounter::Trailing(uint64_t, uint64_t, bool) {

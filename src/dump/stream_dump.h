@@ -25,6 +25,8 @@ class SubchunkCounter final : public riff::ChunkSink {
   void Fault(riff::Problem problem) override;
   void Trailing(uint64_t offset, uint64_t length, bool allZero) override;
   void Stopped() override { stopped_ = true; }
+  riff::WalkResult Walk(riff::ByteSource& source, uint64_t start, int64_t length,
+                        const riff::WalkContext& context) override;
 
   const std::vector<uint32_t>& counts() const { return counts_; }
   // The chunks whose data held subchunks: their place among the nodes, and where in their

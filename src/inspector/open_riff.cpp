@@ -55,33 +55,20 @@ OpenedRiff Open(std::unique_ptr<riff::FileSource> file, const std::string& fileD
   opened.outcome = OpenOutcome::kShown;
   opened.fileDir = fileDir;
   const descriptions::LookupDirs dirs{opened.fileDir, appDir, userDir};
-  // The rule is asked at every chunk and looks through every loaded description, so its
-  // last answer is kept: runs of chunks of one id are the common case. The tables change
-  // only when a list's descriptions are loaded, which forgets it.
-  struct LastAnswer {
-    bool valid = false;
-    uint32_t id = 0;
-    std::optional<uint32_t> parentListType;
-    std::optional<uint32_t> at;
-  } last;
   const riff::ListTypeSeen onListType = [&](uint32_t listType) {
-    last.valid = false;
     descriptions::OnListType(tables, listType, dirs);
   };
+  // Asked once per run of chunks of one id (the walk keeps its answer): the tables change
+  // only when a list's descriptions are loaded.
   const riff::SubchunksRule subchunksIn = [&](uint32_t id, std::optional<uint32_t> parentListType) {
-    if (!last.valid || last.id != id || last.parentListType != parentListType) {
-      last.at = tables.SubchunksAt(id, parentListType);
-      last.id = id;
-      last.parentListType = parentListType;
-      last.valid = true;
-    }
-    return last.at;
+    return tables.SubchunksAt(id, parentListType);
   };
   opened.fileSize = opened.file->Size();
   const riff::WalkResult walked =
-      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType, subchunksIn, progress)
+      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType, subchunksIn, progress,
+                            true)
            : riff::WalkFile(*opened.file, opened.fileSize, opened.tree, onListType, subchunksIn,
-                            progress);
+                            progress, true);
   opened.endPos = walked.endPos;
   if (walked.stopped) {
     opened.outcome = OpenOutcome::kStopped;

@@ -62,10 +62,18 @@ struct FoundChunk {
   std::optional<uint32_t> subchunksAt;
 };
 
+struct WalkResult;
+struct WalkContext;
+
 // Receives the chunks in file order, every list before its subchunks.
 class ChunkSink {
  public:
   virtual ~ChunkSink() = default;
+  // Walks `length` bytes of chunks from `start` into this sink: WalkChunks. A sink that
+  // does little per chunk may walk with WalkChunksFor<its own final class> instead
+  // (riff/walk_chunks.h), which calls it directly.
+  virtual WalkResult Walk(ByteSource& source, uint64_t start, int64_t length,
+                          const WalkContext& context);
   // A chunk under `parent` (kNoParent at the root level); returns the handle that its
   // subchunks get as their parent. May throw std::bad_alloc, which stops the walk.
   virtual int32_t Found(const FoundChunk& chunk, int32_t parent) = 0;
@@ -127,6 +135,10 @@ struct WalkContext {
   // Chunks whose data holds subchunks are walked into only where those subchunks fill the
   // rest of the data exactly, so a rule that does not fit a file never turns into a fault.
   SubchunksRule subchunksIn;
+  // The rule answers alike for the same id under the same list until the next list
+  // header has been found (and its descriptions loaded): it is then asked once per run of
+  // chunks of one id.
+  bool ruleRepeats = false;
   uint64_t fileSize = UINT64_MAX;   // chunks past it are reported as cut short
   const WideSizes* wide = nullptr;  // for RF64 and BW64
   bool topIsList = false;           // the first chunk is a list whatever its id
@@ -145,12 +157,13 @@ WalkResult WalkChunks(ByteSource& source, uint64_t start, int64_t length, ChunkS
 // lists closed and no "Error" node.
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
                     const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {},
-                    WalkProgress* progress = nullptr);
+                    WalkProgress* progress = nullptr, bool ruleRepeats = false);
 
 // The same into a sink, which is told of the chunks after the first RIFF chunk, the
-// trailing bytes and the stop as the tree would store them.
+// trailing bytes and the stop as the tree would store them. The sink's Walk walks each
+// sequence of chunks.
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
                     const ListTypeSeen& onListType = {}, const SubchunksRule& subchunksIn = {},
-                    WalkProgress* progress = nullptr);
+                    WalkProgress* progress = nullptr, bool ruleRepeats = false);
 
 }  // namespace riff
