@@ -178,12 +178,10 @@ int main(int argc, char** argv) {
   for (const char* input : {"1M", "10M", "nested"}) {
     const auto floor = recorder.figures.find(std::string("BM_HeaderScanProcess/") + input);
     if (floor == recorder.figures.end()) continue;
-    const std::pair<const char*, const char*> modes[] = {{"scan", "BM_HeaderScanProcess/"},
-                                                         {"walk", "BM_WalkOnlyProcess/"},
-                                                         {"text", "BM_DumpTextProcess/"},
-                                                         {"json", "BM_DumpJsonProcess/"},
-                                                         {"text<", "BM_BeforeTextProcess/"},
-                                                         {"json<", "BM_BeforeJsonProcess/"}};
+    const std::pair<const char*, const char*> modes[] = {
+        {"scan", "BM_HeaderScanProcess/"},  {"walk", "BM_WalkOnlyProcess/"},
+        {"text", "BM_DumpTextProcess/"},    {"json", "BM_DumpJsonProcess/"},
+        {"text<", "BM_BeforeTextProcess/"}, {"json<", "BM_BeforeJsonProcess/"}};
     for (const auto& [mode, name] : modes) {
       const auto it = recorder.figures.find(std::string(name) + input);
       if (it == recorder.figures.end()) continue;

@@ -18,7 +18,7 @@ namespace {
 
 // Bytes a stream must show before it is copied: the RIFF header and its list type.
 constexpr size_t kHeadBytes = 12;
-constexpr size_t kCopyBlock = size_t(1) << 20;
+constexpr size_t kCopyBlock = static_cast<size_t>(1) << 20;
 
 // An unnamed file in $TMPDIR (or /tmp), gone when its descriptor is closed; -1 with
 // errno set when none can be made.
@@ -41,7 +41,7 @@ ssize_t ReadFull(int fd, char* data, size_t count) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;
-    done += size_t(n);
+    done += static_cast<size_t>(n);
   }
   return ssize_t(done);
 }
@@ -71,13 +71,13 @@ DumpInput CopyStream(int in) {
     ::close(in);
     return Failed(error);
   }
-  int error = riff::WriteAll(out, buffer.data(), size_t(head));
-  while (riff && error == 0 && size_t(head) == kHeadBytes) {
+  int error = riff::WriteAll(out, buffer.data(), static_cast<size_t>(head));
+  while (riff && error == 0 && static_cast<size_t>(head) == kHeadBytes) {
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) error = errno;
     if (n <= 0) break;
-    error = riff::WriteAll(out, buffer.data(), size_t(n));
+    error = riff::WriteAll(out, buffer.data(), static_cast<size_t>(n));
   }
   ::close(in);
   if (error != 0) {

@@ -167,7 +167,7 @@ int DumpChunkData(const std::string& path, uint64_t offset, const std::string& a
   size_t lo = 0, hi = tree.size();
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
-    const auto index = int32_t(mid);
+    const auto index = static_cast<int32_t>(mid);
     if (tree.IsError(index) || tree.node(index).offset >= offset) {
       hi = mid;
     } else {
@@ -175,16 +175,16 @@ int DumpChunkData(const std::string& path, uint64_t offset, const std::string& a
     }
   }
   // The "Error" node (at offset 0, but last) is no chunk's header.
-  const auto found = int32_t(lo);
+  const auto found = static_cast<int32_t>(lo);
   if (lo == tree.size() || tree.IsError(found) || tree.node(found).offset != offset) {
     report("no chunk header at offset " + std::to_string(offset));
     return kExitRefused;
   }
   const uint64_t begin = offset + riff::kHeaderSize;
   const uint64_t end = begin + tree.node(found).size;
-  std::vector<uint8_t> block(size_t(1) << 20);
+  std::vector<uint8_t> block(static_cast<size_t>(1) << 20);
   for (uint64_t at = begin; at < end;) {
-    const size_t want = size_t(std::min<uint64_t>(block.size(), end - at));
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), end - at));
     const size_t got = opened.riff.file->ReadAt(at, block.data(), want);
     out.Append(std::string_view(reinterpret_cast<const char*>(block.data()), got));
     if (!out.Flush()) return kExitRefused;

@@ -51,10 +51,10 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
   DumpNode node;
   node.source = &buffered;
   for (size_t i = 0; i < tree.size(); ++i) {
-    const auto index = int32_t(i);
+    const auto index = static_cast<int32_t>(i);
     const riff::ChunkNode stored = tree.node(index);
     while (!ancestors.empty() && ancestors.back() != stored.parent) ancestors.pop_back();
-    node.depth = int32_t(ancestors.size());
+    node.depth = static_cast<int32_t>(ancestors.size());
     if (tree.IsList(index) || tree.HoldsSubchunks(index)) ancestors.push_back(index);
 
     node.index = index;
@@ -98,7 +98,7 @@ void WriteDump(std::ostream& out, riff::ByteSource& source, const riff::ChunkTre
                const descriptions::DescriptionTables& tables, const DumpOptions& options) {
   OutBuffer buffer([&](std::string_view part) {
     out.write(part.data(), std::streamsize(part.size()));
-    return bool(out);
+    return static_cast<bool>(out);
   });
   WriteNodes(buffer, source, tree, tables, options);
   buffer.Flush();

@@ -25,8 +25,10 @@ bool NeedsCare(uint8_t c, Escape escape) {
 // The code point of an escaped character that starts at text[i], and its length in
 // bytes; 0 when the character there is written as it is.
 uint32_t EscapedAt(std::string_view text, size_t i, size_t& length) {
-  const auto c = uint8_t(text[i]);
-  const auto at = [&](size_t k) { return i + k < text.size() ? uint8_t(text[i + k]) : 0; };
+  const auto c = static_cast<uint8_t>(text[i]);
+  const auto at = [&](size_t k) {
+    return i + k < text.size() ? static_cast<uint8_t>(text[i + k]) : 0;
+  };
   if (c == kC1Lead && at(1) >= 0x80 && at(1) <= 0x9F) {
     length = 2;
     return at(1);
@@ -36,7 +38,7 @@ uint32_t EscapedAt(std::string_view text, size_t i, size_t& length) {
     return 0x061C;
   }
   if (c == kPunctuationLead && (at(1) == 0x80 || at(1) == 0x81) && (at(2) & 0xC0) == 0x80) {
-    const uint32_t cp = 0x2000 | uint32_t(at(1) & 0x3F) << 6 | (at(2) & 0x3F);
+    const uint32_t cp = 0x2000 | static_cast<uint32_t>(at(1) & 0x3F) << 6 | (at(2) & 0x3F);
     if (cp == 0x200E || cp == 0x200F || (cp >= 0x2028 && cp <= 0x202E) ||
         (cp >= 0x2066 && cp <= 0x2069)) {
       length = 3;
@@ -87,7 +89,7 @@ std::string AnyBytes(std::string_view bytes, Escape escape, bool doubleBackslash
   while (i < bytes.size()) {
     size_t run = i;
     while (run < bytes.size()) {
-      const auto c = uint8_t(bytes[run]);
+      const auto c = static_cast<uint8_t>(bytes[run]);
       if (c == '\\' && doubleBackslash) break;
       const size_t n = inspector::Utf8Length(bytes, run);
       if (n == 0) break;
@@ -95,7 +97,7 @@ std::string AnyBytes(std::string_view bytes, Escape escape, bool doubleBackslash
     }
     AppendEscaped(out, bytes.substr(i, run - i), escape);
     if (run == bytes.size()) break;
-    const auto c = uint8_t(bytes[run]);
+    const auto c = static_cast<uint8_t>(bytes[run]);
     if (c == '\\' && doubleBackslash) {
       out.Append("\\\\");
     } else {
@@ -112,7 +114,7 @@ std::string AnyBytes(std::string_view bytes, Escape escape, bool doubleBackslash
 void AppendEscaped(OutBuffer& out, std::string_view text, Escape escape) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = uint8_t(text[i]);
+    const auto c = static_cast<uint8_t>(text[i]);
     if (!NeedsCare(c, escape)) continue;
     if (c >= 0x80) {
       size_t length = 0;
@@ -127,7 +129,7 @@ void AppendEscaped(OutBuffer& out, std::string_view text, Escape escape) {
     out.Append(text.substr(start, i - start));
     if (c == '"' || c == '\\') {
       out.Put('\\');
-      out.Put(char(c));
+      out.Put(static_cast<char>(c));
     } else {
       PutCodePoint(out, c, escape);
     }
@@ -156,14 +158,14 @@ std::string TerminalName(std::string_view name) {
 }
 
 std::string JsonName(std::string_view name) {
-  return "\"" +
-         AnyBytes(name, Escape::kJson, false,
-                  [](OutBuffer& out, uint8_t byte) {
-                    const char text[] = {
-                        '\\', 'u', 'd', 'c', kHexLower[byte >> 4], kHexLower[byte & 0xF]};
-                    out.Append(std::string_view(text, sizeof text));
-                  }) +
-         "\"";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about "..." + a temporary.
+  std::string text(1, '"');
+  text += AnyBytes(name, Escape::kJson, false, [](OutBuffer& out, uint8_t byte) {
+    const char code[] = {'\\', 'u', 'd', 'c', kHexLower[byte >> 4], kHexLower[byte & 0xF]};
+    out.Append(std::string_view(code, sizeof code));
+  });
+  text += '"';
+  return text;
 }
 
 std::string TerminalBytes(std::string_view bytes) {

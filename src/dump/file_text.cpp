@@ -10,12 +10,12 @@
 namespace dump {
 namespace {
 
-constexpr size_t kBlockBytes = size_t(1) << 16;
+constexpr size_t kBlockBytes = static_cast<size_t>(1) << 16;
 
 // Where a UTF-8 character that the end of `text` cuts off begins; text.size() when none is.
 size_t WholeCharactersEnd(std::string_view text) {
   for (size_t back = 1; back <= 4 && back <= text.size(); ++back) {
-    const auto c = uint8_t(text[text.size() - back]);
+    const auto c = static_cast<uint8_t>(text[text.size() - back]);
     if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
     const size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     return need > back ? text.size() - back : text.size();
@@ -30,10 +30,10 @@ std::string ForEachPiece(riff::ByteSource& source, uint64_t offset, uint64_t len
   std::vector<char> block(kBlockBytes);
   std::string pending;
   for (uint64_t at = offset, end = offset + length; at < end;) {
-    const size_t want = size_t(std::min<uint64_t>(kBlockBytes, end - at));
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlockBytes, end - at));
     const size_t got = source.ReadAt(at, block.data(), want);
     const void* nul = std::memchr(block.data(), 0, got);
-    const size_t n = nul ? size_t(static_cast<const char*>(nul) - block.data()) : got;
+    const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - block.data()) : got;
     pending.append(block.data(), n);
     const size_t whole = WholeCharactersEnd(pending);
     if (!use(std::string_view(pending).substr(0, whole))) return {};

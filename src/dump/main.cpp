@@ -61,7 +61,7 @@ int CheckDescriptionFile(const std::string& path) {
       if (file.is_open()) {
         char buffer[65536];
         while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-          text.append(buffer, size_t(file.gcount()));
+          text.append(buffer, static_cast<size_t>(file.gcount()));
         read = !file.bad();
       }
     } catch (const std::exception&) {
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     if (!out.failed()) return status;
     if (writeError != EPIPE)
       ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
-    return int(dump::kExitRefused);
+    return static_cast<int>(dump::kExitRefused);
   };
   dump::DumpOptions options;
   options.json = line.json;

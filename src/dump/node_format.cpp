@@ -32,7 +32,7 @@ class Cursor final {
   }
   void Char(char c) { *p_++ = c; }
   void Code(uint32_t code) {
-    for (int i = 0; i < 4; ++i) *p_++ = char(code >> (8 * i));
+    for (int i = 0; i < 4; ++i) *p_++ = static_cast<char>(code >> (8 * i));
   }
   void Spaces(size_t count) {
     std::memset(p_, ' ', count);
@@ -72,7 +72,8 @@ class Cursor final {
 
 // The four bytes of a code as display text, none cut off.
 std::string CodeText(uint32_t code) {
-  const char bytes[4] = {char(code), char(code >> 8), char(code >> 16), char(code >> 24)};
+  const char bytes[4] = {static_cast<char>(code), static_cast<char>(code >> 8),
+                         static_cast<char>(code >> 16), static_cast<char>(code >> 24)};
   return inspector::ToDisplayText(std::string_view(bytes, 4));
 }
 
@@ -140,7 +141,7 @@ void Indent(Cursor& c, int32_t depth) {
     c.Num(depth);
     c.Char(' ');
   } else {
-    c.Spaces(size_t(depth) * 2);
+    c.Spaces(static_cast<size_t>(depth) * 2);
   }
 }
 
@@ -153,7 +154,7 @@ void JsonValue(Cursor& c, const inspector::FieldItem& field, riff::ByteSource* s
       c.Num(t.bits);
       return;
     case Kind::kSigned:
-      c.Num(int64_t(t.bits));
+      c.Num(static_cast<int64_t>(t.bits));
       return;
     case Kind::kTruth:
       if (t.bits != 0) {
@@ -224,7 +225,7 @@ void JsonField(Cursor& c, const inspector::FieldItem& field, riff::ByteSource* s
 
 bool PlainCode(uint32_t code) {
   for (int i = 0; i < 4; ++i) {
-    const auto c = uint8_t(code >> (8 * i));
+    const auto c = static_cast<uint8_t>(code >> (8 * i));
     if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
   }
   return true;

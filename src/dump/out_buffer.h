@@ -19,7 +19,7 @@ class OutBuffer final {
 
   static constexpr size_t kMinCapacity = 1024;
 
-  explicit OutBuffer(Sink sink, size_t capacity = size_t(1) << 20)
+  explicit OutBuffer(Sink sink, size_t capacity = static_cast<size_t>(1) << 20)
       : sink_(std::move(sink)),
         buffer_(new char[std::max(capacity, kMinCapacity)]),
         capacity_(std::max(capacity, kMinCapacity)) {}
@@ -39,7 +39,7 @@ class OutBuffer final {
   void PutNumber(Integer value) {
     if (capacity_ - used_ < kNumberRoom) Flush();
     char* at = buffer_.get() + used_;
-    used_ += size_t(std::to_chars(at, at + kNumberRoom, value).ptr - at);
+    used_ += static_cast<size_t>(std::to_chars(at, at + kNumberRoom, value).ptr - at);
   }
 
   // Room for `count` bytes (at most kMinCapacity) written straight through the pointer
@@ -48,7 +48,7 @@ class OutBuffer final {
     if (capacity_ - used_ < count) Flush();
     return buffer_.get() + used_;
   }
-  void Commit(const char* end) { used_ = size_t(end - buffer_.get()); }
+  void Commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
 
   // Hands what is collected to the sink. Once the sink has failed, further output is
   // dropped and this stays false.

@@ -99,7 +99,8 @@ class QuickLines final {
   }
 
   void MakeHead(std::string_view title, uint32_t id, size_t depth, int32_t parent) {
-    const char code[4] = {char(id), char(id >> 8), char(id >> 16), char(id >> 24)};
+    const char code[4] = {static_cast<char>(id), static_cast<char>(id >> 8),
+                          static_cast<char>(id >> 16), static_cast<char>(id >> 24)};
     const std::string_view text(code, 4);
     if (json_) {
       head_ = ",{\"depth\":" + std::to_string(depth) + ",\"parent\":" + std::to_string(parent) +

@@ -23,10 +23,6 @@
 namespace dump {
 namespace {
 
-// As many nodes as the tree's indices can count; past them the tree runs out, and so do
-// both walks here, at the same chunk.
-constexpr uint64_t kMaxNodes = uint64_t(INT32_MAX) - 1;
-
 // Of the data bytes from `dataStart`, how many the file holds when fewer than `size`.
 std::optional<uint64_t> InFile(uint64_t fileSize, uint64_t dataStart, uint64_t size) {
   if (fileSize >= dataStart && fileSize - dataStart >= size) return std::nullopt;
@@ -62,7 +58,7 @@ struct KindKey {
 
 struct KindKeyHash {
   size_t operator()(const KindKey& k) const {
-    return std::hash<uint64_t>()((uint64_t(k.code) << 32 | k.parentType) * 31 + k.tag);
+    return std::hash<uint64_t>()((static_cast<uint64_t>(k.code) << 32 | k.parentType) * 31 + k.tag);
   }
 };
 
@@ -148,7 +144,7 @@ class StreamWriter final : public riff::ChunkSink {
     const uint64_t dataStart = chunk.offset + riff::kHeaderSize;
     const bool whole = fileSize_ >= dataStart && fileSize_ - dataStart >= chunk.dataSize;
     if (!opens && !top && !level->holds && !chunk.wide && whole && !options_.jsonNodes &&
-        levels_.size() <= size_t(kMaxIndentDepth)) {
+        levels_.size() <= static_cast<size_t>(kMaxIndentDepth)) {
       const KindKey key{chunk.id, level->loweredType, 1};
       const Kind& kind = KindOf(key, LeafHeader(chunk), false, level->loweredType);
       if (kind.quick) {
@@ -157,8 +153,8 @@ class StreamWriter final : public riff::ChunkSink {
       }
     }
 
-    node_.index = int32_t(next_);
-    node_.depth = int32_t(levels_.size());
+    node_.index = static_cast<int32_t>(next_);
+    node_.depth = static_cast<int32_t>(levels_.size());
     node_.parent = top ? riff::kNoParent : level->index;
     node_.kind = NodeKind::kChunk;
     node_.afterRiff = afterRiff_;
@@ -182,7 +178,7 @@ class StreamWriter final : public riff::ChunkSink {
     if (chunk.list) {
       key = KindKey{chunk.listType, 0, 2};
     } else {
-      key = KindKey{chunk.id, level->loweredType, uint8_t(top ? 0 : 1)};
+      key = KindKey{chunk.id, level->loweredType, static_cast<uint8_t>(top ? 0 : 1)};
     }
     Write(KindOf(key, node_.header, false, parentType), info, extent, level);
     return Passed(chunk, *level);
@@ -200,7 +196,7 @@ class StreamWriter final : public riff::ChunkSink {
       }
       ++siblings.rows;
     }
-    const auto index = int32_t(next_++);
+    const auto index = static_cast<int32_t>(next_++);
     if (chunk.list || chunk.subchunksAt) {
       // A chunk holding subchunks is their level as a list is, with no list type.
       levels_.push_back(Level{chunk.offset, index,
@@ -214,7 +210,7 @@ class StreamWriter final : public riff::ChunkSink {
   // Whether a chunk found now may take the short road as far as its depth goes.
   void LevelsChanged() {
     quickDepth_ = !levels_.empty() && !levels_.back().holds && !options_.jsonNodes &&
-                  levels_.size() <= size_t(kMaxIndentDepth);
+                  levels_.size() <= static_cast<size_t>(kMaxIndentDepth);
     quick_.ListsChanged();
   }
 
@@ -233,14 +229,14 @@ class StreamWriter final : public riff::ChunkSink {
 
   void Trailing(uint64_t offset, uint64_t length, bool allZero) override {
     if (next_ >= kMaxNodes) throw std::bad_alloc();
-    node_.index = int32_t(next_);
+    node_.index = static_cast<int32_t>(next_);
     node_.depth = 0;
     node_.parent = riff::kNoParent;
     node_.kind = NodeKind::kTrailing;
     node_.zeros = allZero;
     node_.afterRiff = afterRiff_;
     node_.header = inspector::HeaderFields{};
-    node_.header.size = uint32_t(std::min<uint64_t>(length, UINT32_MAX));
+    node_.header.size = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
     inspector::NodeInfo info;
     info.offset = offset;
     inspector::NodeExtent extent;
@@ -253,7 +249,7 @@ class StreamWriter final : public riff::ChunkSink {
   }
 
   void Stopped() override {
-    node_.index = int32_t(next_);
+    node_.index = static_cast<int32_t>(next_);
     node_.depth = 0;
     node_.parent = riff::kNoParent;
     node_.kind = NodeKind::kError;
@@ -375,16 +371,16 @@ class StreamWriter final : public riff::ChunkSink {
 
 }  // namespace
 
-int32_t SubchunkCounter::Found(const riff::FoundChunk& chunk, int32_t parent) {
+int32_t SubchunkCounter::FoundOther(const riff::FoundChunk& chunk, int32_t parent) {
   if (nodes_ >= kMaxNodes) throw std::bad_alloc();
   int32_t handle = riff::kNoParent;
   if (chunk.subchunksAt) holders_.push_back(Holder{nodes_, *chunk.subchunksAt});
   if (chunk.list || chunk.subchunksAt) {
     counts_.push_back(0);
-    handle = int32_t(counts_.size() - 1);
+    handle = static_cast<int32_t>(counts_.size() - 1);
   }
   ++nodes_;
-  if (parent != riff::kNoParent) ++counts_[size_t(parent)];
+  if (parent != riff::kNoParent) ++counts_[static_cast<size_t>(parent)];
   return handle;
 }
 
@@ -421,7 +417,8 @@ void StreamNodes(OutBuffer& out, riff::ByteSource& source, uint64_t fileSize,
     return std::nullopt;
   };
   // Most files have no such chunk: the walk then asks nothing at every chunk.
-  riff::WalkFile(source, fileSize, writer, {}, holders.empty() ? riff::SubchunksRule() : sameHolders);
+  riff::WalkFile(source, fileSize, writer, {},
+                 holders.empty() ? riff::SubchunksRule() : sameHolders);
 }
 
 }  // namespace dump

@@ -17,11 +17,23 @@
 
 namespace dump {
 
+// As many nodes as the tree's indices can count; past them the tree runs out, and so do
+// both walks here, at the same chunk.
+constexpr uint64_t kMaxNodes = static_cast<uint64_t>(INT32_MAX) - 1;
+
 // The first walk: every list's subchunk count, in the order the lists are found, and the
 // faults in the order met.
 class SubchunkCounter final : public riff::ChunkSink {
  public:
-  int32_t Found(const riff::FoundChunk& chunk, int32_t parent) override;
+  int32_t Found(const riff::FoundChunk& chunk, int32_t parent) override {
+    // Most chunks are leaves in a list: counted here, where the walk inlines it.
+    if (!chunk.list && !chunk.subchunksAt && parent != riff::kNoParent && nodes_ < kMaxNodes) {
+      ++nodes_;
+      ++counts_[static_cast<size_t>(parent)];
+      return riff::kNoParent;
+    }
+    return FoundOther(chunk, parent);
+  }
   void Fault(riff::Problem problem) override;
   void Trailing(uint64_t offset, uint64_t length, bool allZero) override;
   void Stopped() override { stopped_ = true; }
@@ -42,6 +54,8 @@ class SubchunkCounter final : public riff::ChunkSink {
   bool damaged() const { return stopped_ || !problems_.empty(); }
 
  private:
+  int32_t FoundOther(const riff::FoundChunk& chunk, int32_t parent);
+
   std::vector<uint32_t> counts_;
   std::vector<Holder> holders_;
   std::vector<riff::Problem> problems_;

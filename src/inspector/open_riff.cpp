@@ -64,11 +64,10 @@ OpenedRiff Open(std::unique_ptr<riff::FileSource> file, const std::string& fileD
     return tables.SubchunksAt(id, parentListType);
   };
   opened.fileSize = opened.file->Size();
-  const riff::WalkResult walked =
-      sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink, onListType, subchunksIn, progress,
-                            true)
-           : riff::WalkFile(*opened.file, opened.fileSize, opened.tree, onListType, subchunksIn,
-                            progress, true);
+  const riff::WalkResult walked = sink ? riff::WalkFile(*opened.file, opened.fileSize, *sink,
+                                                        onListType, subchunksIn, progress, true)
+                                       : riff::WalkFile(*opened.file, opened.fileSize, opened.tree,
+                                                        onListType, subchunksIn, progress, true);
   opened.endPos = walked.endPos;
   if (walked.stopped) {
     opened.outcome = OpenOutcome::kStopped;

@@ -9,7 +9,7 @@ size_t BlockReader::Refill(uint64_t offset, void* dst, size_t count) {
   if (count > block_.size()) return source_.ReadAt(offset, dst, count);
   blockStart_ = offset;
   blockLength_ = source_.ReadAt(offset, block_.data(), block_.size());
-  const size_t available = blockLength_ - size_t(offset - blockStart_);
+  const size_t available = blockLength_ - static_cast<size_t>(offset - blockStart_);
   const size_t n = std::min(count, available);
   std::memcpy(dst, block_.data() + (offset - blockStart_), n);
   return n;

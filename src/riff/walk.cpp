@@ -40,7 +40,7 @@ bool SubchunksFill(BlockReader& reader, uint64_t first, uint64_t dataEnd) {
     const uint32_t id = ReadLe32(h);
     if (!PlausibleId(id) || IsContainer(id)) return false;
     pos += kHeaderSize + EvenSize(ReadLe32(h + 4));
-    if (pos == dataEnd || pos == ((dataEnd + 1) & ~uint64_t(1))) return true;
+    if (pos == dataEnd || pos == ((dataEnd + 1) & ~static_cast<uint64_t>(1))) return true;
   }
   return false;
 }
@@ -108,7 +108,7 @@ std::optional<WideSizes> ReadDs64(ByteSource& source) {
   const uint32_t size = ReadLe32(h + 4);
   if (size < 28) return std::nullopt;
   auto le64 = [](const uint8_t* p) {
-    return uint64_t(ReadLe32(p)) | uint64_t(ReadLe32(p + 4)) << 32;
+    return static_cast<uint64_t>(ReadLe32(p)) | static_cast<uint64_t>(ReadLe32(p + 4)) << 32;
   };
   WideSizes wide;
   wide.riffSize = le64(h + 8);
@@ -116,7 +116,9 @@ std::optional<WideSizes> ReadDs64(ByteSource& source) {
   const uint32_t entries = std::min({ReadLe32(h + 32), (size - 28) / 12, kMaxWideEntries});
   for (uint32_t i = 0; i < entries; ++i) {
     uint8_t e[12];
-    if (source.ReadAt(kListHeaderSize + kHeaderSize + 28 + uint64_t(i) * 12, e, 12) < 12) break;
+    if (source.ReadAt(kListHeaderSize + kHeaderSize + 28 + static_cast<uint64_t>(i) * 12, e, 12) <
+        12)
+      break;
     wide.byId.try_emplace(ReadLe32(e), le64(e + 4));
   }
   return wide;
@@ -158,7 +160,7 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
   context.ruleRepeats = ruleRepeats;
   context.fileSize = fileSize;
   context.progress = progress;
-  int64_t length = int64_t(size) + kHeaderSize;
+  int64_t length = static_cast<int64_t>(size) + kHeaderSize;
   std::optional<WideSizes> wide;
   if (IsWideRiff(id)) {
     context.topIsList = true;
@@ -167,7 +169,8 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
       context.wide = &*wide;
       // A length that no file reaches stops at the end of the file all the same.
       if (size == kWideSizeMark)
-        length = int64_t(std::min<uint64_t>(wide->riffSize, INT64_MAX / 2)) + kHeaderSize;
+        length =
+            static_cast<int64_t>(std::min<uint64_t>(wide->riffSize, INT64_MAX / 2)) + kHeaderSize;
     } else {
       sink.Fault(Problem{kListHeaderSize,
                          "the " + Quoted(id) + " file has no ds64 chunk" + At(kListHeaderSize) +
@@ -202,8 +205,8 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
         sink.Trailing(pos, fileSize - pos, AllZero(source, pos, fileSize - pos));
         break;
       }
-      const WalkResult next =
-          sink.Walk(source, pos, int64_t(kHeaderSize + EvenSize(ReadLe32(header + 4))), after);
+      const WalkResult next = sink.Walk(
+          source, pos, static_cast<int64_t>(kHeaderSize + EvenSize(ReadLe32(header + 4))), after);
       if (next.stopped) return next;
       if (!next.complete) {
         // Past the first RIFF a fault is a problem only; running out of memory still

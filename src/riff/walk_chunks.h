@@ -70,7 +70,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
                          const WalkContext& context) {
   using namespace walk_detail;
   BlockReader reader(source);
-  const int64_t rootEnd = int64_t(start) + length;
+  const int64_t rootEnd = static_cast<int64_t>(start) + length;
   std::vector<OpenList> open;
   int32_t current = kNoParent;
   int64_t currentEnd = rootEnd;
@@ -115,7 +115,8 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
   auto plausible = [&](uint64_t at, int64_t room) {
     uint8_t h[kHeaderSize];
     if (reader.ReadAt(at, h, kHeaderSize) < kHeaderSize) return false;
-    return PlausibleId(ReadLe32(h)) && int64_t(kHeaderSize) + int64_t(ReadLe32(h + 4)) <= room;
+    return PlausibleId(ReadLe32(h)) &&
+           static_cast<int64_t>(kHeaderSize) + static_cast<int64_t>(ReadLe32(h + 4)) <= room;
   };
   // Where the subchunks in a chunk's data begin, when its description says it holds some
   // and they fill its data exactly within the file.
@@ -134,7 +135,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
     const uint64_t dataStart = chunk.offset + kHeaderSize;
     const uint64_t dataEnd = dataStart + chunk.size;
     if (context.fileSize != UINT64_MAX && context.fileSize < dataEnd) return kNotHolding;
-    if (int64_t(dataEnd) > currentEnd) return kNotHolding;
+    if (static_cast<int64_t>(dataEnd) > currentEnd) return kNotHolding;
     if (!SubchunksFill(reader, dataStart + at, dataEnd)) return kNotHolding;
     return at;
   };
@@ -147,7 +148,47 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
 
   try {
     for (;;) {
-      int64_t left = currentEnd - int64_t(pos);
+      // Runs of leaves inside a list, most of any file, are taken by a tighter loop. It
+      // makes the same calls as the road below for a chunk that needs none of that road's
+      // other cases (whole in its list and in the file, an even size before the last, no
+      // 64-bit size, no subchunks in its data) and leaves any other chunk to it.
+      if (current != kNoParent && !lastOdd && !context.progress) {
+        bool passed = false;
+        PassedChunk passedLast{};
+        for (;;) {
+          const int64_t room = currentEnd - static_cast<int64_t>(pos);
+          if (room < static_cast<int64_t>(kHeaderSize)) break;
+          const uint8_t* header = reader.Span(pos, kHeaderSize);
+          if (!header) break;
+          const uint32_t id = ReadLe32(header);
+          const uint32_t size = ReadLe32(header + 4);
+          if (IsContainer(id) || (wideSizes && size == kWideSizeMark)) break;
+          if (context.subchunksIn &&
+              !(context.ruleRepeats && ruleKnown && ruleId == id && ruleAt == kNotHolding))
+            break;
+          const uint64_t evenSize = EvenSize(size);
+          if (static_cast<int64_t>(kHeaderSize + evenSize) > room) break;
+          const uint64_t dataStart = pos + kHeaderSize;
+          if (fileSize != UINT64_MAX && (fileSize < dataStart || fileSize - dataStart < size))
+            break;
+          FoundChunk chunk;
+          chunk.offset = pos;
+          chunk.id = id;
+          chunk.size = size;
+          chunk.dataSize = size;
+          const int32_t handle = sink.Found(chunk, current);
+          passed = true;
+          passedLast = PassedChunk{handle, pos, id};
+          pos = dataStart + evenSize;
+          if (evenSize != size) {
+            lastOdd = true;
+            break;
+          }
+        }
+        if (passed) last = passedLast;
+      }
+
+      int64_t left = currentEnd - static_cast<int64_t>(pos);
       // An odd-sized list's own pad byte: what is left after its subchunks.
       if (left == 1 && current != kNoParent && (open.back().size & 1) != 0) {
         ++pos;
@@ -164,7 +205,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
           const uint64_t listAt = current == kNoParent ? start : open.back().offset;
           return stop(last ? last->offset : pos,
                       "the chunk " + Quoted(last ? last->id : 0) + At(last ? last->offset : pos) +
-                          " runs " + Bytes(uint64_t(-left)) + " past the end of " +
+                          " runs " + Bytes(static_cast<uint64_t>(-left)) + " past the end of " +
                           (current == kNoParent ? std::string("the size in the file header")
                                                 : "the list" + At(listAt)),
                       last ? last->handle : current);
@@ -226,7 +267,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
       // A data size of 2^64 - 1 from a ds64 table rounds up to 0: the chunk then takes
       // its header only, and the walk still moves forward.
       const uint64_t evenSize =
-          chunk.wide ? (chunk.dataSize + 1) & ~uint64_t(1) : EvenSize(chunk.size);
+          chunk.wide ? (chunk.dataSize + 1) & ~static_cast<uint64_t>(1) : EvenSize(chunk.size);
       const uint64_t end = pos + kHeaderSize + evenSize;
 
       int32_t handle;
@@ -241,19 +282,20 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
         if (context.onListType) context.onListType(LowerListType(chunk.listType));
         ruleKnown = false;
         handle = sink.Found(chunk, current);
-        open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size, chunk.listType});
+        open.push_back(
+            OpenList{handle, static_cast<int64_t>(end), pos, chunk.id, chunk.size, chunk.listType});
         current = handle;
         setParentType(LowerListType(chunk.listType));
-        currentEnd = int64_t(end);
+        currentEnd = static_cast<int64_t>(end);
         last.reset();
         pos += kListHeaderSize;
       } else if (const uint32_t at = HolderAt(chunk); at != kNotHolding) {
         chunk.subchunksAt = at;
         handle = sink.Found(chunk, current);
-        open.push_back(OpenList{handle, int64_t(end), pos, chunk.id, chunk.size, 0});
+        open.push_back(OpenList{handle, static_cast<int64_t>(end), pos, chunk.id, chunk.size, 0});
         current = handle;
         setParentType(LowerListType(0));
-        currentEnd = int64_t(end);
+        currentEnd = static_cast<int64_t>(end);
         last.reset();
         pos += kHeaderSize + at;
       } else {
