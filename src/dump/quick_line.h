@@ -49,7 +49,9 @@ class QuickLines final {
 
  private:
   static constexpr size_t kRoom = 1000;  // within OutBuffer::kMinCapacity
-  static constexpr size_t kFixedCopy = 64;
+  // Fixed pieces are copied in blocks of this many bytes: a JSON head is about 75 bytes,
+  // a text one about 30 at the usual depths; longer ones take a second, exact copy.
+  static constexpr size_t kFixedCopy = 128;
 
   template <size_t N>
   static char* Put(char* p, const char (&text)[N]) {
@@ -58,9 +60,11 @@ class QuickLines final {
   }
 
   // Copies of a fixed size: the strings keep room for them.
+  template <size_t kBlock>
   static char* PutFixed(char* p, const std::string& text) {
-    std::memcpy(p, text.data(), kFixedCopy);
-    if (text.size() > kFixedCopy) std::memcpy(p, text.data(), text.size());
+    static_assert(kBlock <= kFixedCopy);
+    std::memcpy(p, text.data(), kBlock);
+    if (text.size() > kBlock) std::memcpy(p, text.data(), text.size());
     return p + text.size();
   }
 
@@ -74,7 +78,8 @@ class QuickLines final {
       sizeKnown_ = true;
     }
     char* p = out.Reserve(kRoom);
-    p = fileOffset_.CopyTo(PutFixed(p, head_));
+    constexpr size_t kBlock = kJson ? kFixedCopy : kFixedCopy / 2;
+    p = fileOffset_.CopyTo(PutFixed<kBlock>(p, head_));
     if constexpr (kJson) {
       p = Put(p, ",\"listOffset\":");
       p = listOffset_.CopyTo(p);
@@ -85,7 +90,7 @@ class QuickLines final {
       p = Put(p, ",\"dataOffset\":");
       dataOffset_.To(chunk.offset + riff::kHeaderSize);
       p = dataOffset_.CopyTo(p);
-      p = PutFixed(p, tail_);
+      p = PutFixed<kBlock>(p, tail_);
       if (afterRiff) p = Put(p, ",\"afterRiff\":true");
       *p++ = '}';
     } else {
@@ -93,7 +98,7 @@ class QuickLines final {
       p = listOffset_.CopyTo(p);
       p = Put(p, "  Chunk Size: ");
       p = size_.CopyTo(p);
-      p = PutFixed(p, tail_);
+      p = PutFixed<kBlock>(p, tail_);
     }
     out.Commit(p);
   }

@@ -212,18 +212,24 @@ TEST(Walk, ManyChildrenAreFoundByRowBothWays) {
 namespace {
 
 // Chunks "hold" (and "HOLD" inside a list of type "in  ") have subchunks from byte 4 of
-// their data on; every other chunk has none.
-std::string WalkWithHolders(const Bytes& file, riff::ChunkTree* kept = nullptr) {
+// their data on; every other chunk has none. With `repeats` the walk may keep the rule's
+// answer for a run of chunks of one id, as it does when opening a file.
+std::string WalkWithHolders(const Bytes& file, riff::ChunkTree* kept = nullptr,
+                            bool repeats = false) {
   riff::MemorySource source(file);
   riff::ChunkTree tree;
-  riff::ParseChunks(source, 0, int64_t(file.size()), tree, {},
-                    [](uint32_t id, std::optional<uint32_t> parent) -> std::optional<uint32_t> {
-                      if (id == riff::MakeFourCC('h', 'o', 'l', 'd')) return 4;
-                      if (id == riff::MakeFourCC('H', 'O', 'L', 'D') &&
-                          parent == riff::MakeFourCC('i', 'n', ' ', ' '))
-                        return 4;
-                      return std::nullopt;
-                    });
+  riff::TreeSink sink(tree);
+  riff::WalkContext context;
+  context.ruleRepeats = repeats;
+  context.subchunksIn = [](uint32_t id, std::optional<uint32_t> parent) -> std::optional<uint32_t> {
+    if (id == riff::MakeFourCC('h', 'o', 'l', 'd')) return 4;
+    if (id == riff::MakeFourCC('H', 'O', 'L', 'D') &&
+        parent == riff::MakeFourCC('i', 'n', ' ', ' '))
+      return 4;
+    return std::nullopt;
+  };
+  if (!riff::WalkChunks(source, 0, static_cast<int64_t>(file.size()), sink, context).complete)
+    tree.AppendError();
   std::string out = Flatten(tree);
   if (kept) *kept = std::move(tree);
   return out;
@@ -243,7 +249,11 @@ class HolderTable : public ::testing::TestWithParam<HolderCase> {};
 
 TEST_P(HolderTable, GivesTree) {
   const Bytes file = List("RIFF", "TEST", {Chunk("hold", GetParam().data)});
-  EXPECT_EQ(WalkWithHolders(file), std::string("RIFF(TEST)@0\n") + GetParam().tree);
+  for (const bool repeats : {false, true}) {
+    SCOPED_TRACE(repeats);
+    EXPECT_EQ(WalkWithHolders(file, nullptr, repeats),
+              std::string("RIFF(TEST)@0\n") + GetParam().tree);
+  }
 }
 
 const Bytes kHead = Raw("head");
@@ -274,18 +284,59 @@ TEST(Walk, HolderStaysAChunkWithChildren) {
                           {Chunk("hold", Cat({kHead, Chunk("a   ", {})})),
                            List("LIST", "in  ", {Chunk("HOLD", Cat({kHead, Chunk("b   ", {})}))}),
                            Chunk("HOLD", Cat({kHead, Chunk("c   ", {})})), Chunk("next", {})});
-  riff::ChunkTree tree;
-  // "HOLD" holds subchunks only inside lists of type "in  ".
-  EXPECT_EQ(WalkWithHolders(file, &tree),
-            "RIFF(TEST)@0\n  hold@12\n    a   @24\n  LIST(in  )@32\n    HOLD@44\n      b   @56\n"
-            "  HOLD@64\n  next@84\n");
-  const int32_t hold = tree.Child(tree.Child(riff::kNoParent, 0), 0);
-  EXPECT_FALSE(tree.IsList(hold));
-  EXPECT_TRUE(tree.HoldsSubchunks(hold));
-  EXPECT_EQ(tree.SubchunksAt(hold), 4u);
-  EXPECT_EQ(tree.node(hold).listType, 0u);
-  EXPECT_EQ(tree.node(hold).childCount, 1u);
-  EXPECT_EQ(tree.Text(hold), "hold");
+  for (const bool repeats : {false, true}) {
+    SCOPED_TRACE(repeats);
+    riff::ChunkTree tree;
+    // "HOLD" holds subchunks only inside lists of type "in  ".
+    EXPECT_EQ(WalkWithHolders(file, &tree, repeats),
+              "RIFF(TEST)@0\n  hold@12\n    a   @24\n  LIST(in  )@32\n    HOLD@44\n      b   @56\n"
+              "  HOLD@64\n  next@84\n");
+    const int32_t hold = tree.Child(tree.Child(riff::kNoParent, 0), 0);
+    EXPECT_FALSE(tree.IsList(hold));
+    EXPECT_TRUE(tree.HoldsSubchunks(hold));
+    EXPECT_EQ(tree.SubchunksAt(hold), 4u);
+    EXPECT_EQ(tree.node(hold).listType, 0u);
+    EXPECT_EQ(tree.node(hold).childCount, 1u);
+    EXPECT_EQ(tree.Text(hold), "hold");
+  }
+}
+
+// A kept answer holds for a run of one id in one list only: a run of one id that changes
+// its list, or is broken by a list whose descriptions change the answer, asks again.
+TEST(Walk, KeptAnswerIsAskedAgainInAnotherListOrAfterAList) {
+  const Bytes held = Cat({kHead, Chunk("a   ", {})});
+  struct Case {
+    const char* name;
+    Bytes file;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {"same id in lists of two types",
+       List("RIFF", "TEST",
+            {List("LIST", "in  ", {Chunk("HOLD", held), Chunk("HOLD", held)}),
+             List("LIST", "out ", {Chunk("HOLD", held), Chunk("HOLD", held)})}),
+       "RIFF(TEST)@0\n  LIST(in  )@12\n    HOLD@24\n      a   @36\n    HOLD@44\n      a   @56\n"
+       "  LIST(out )@64\n    HOLD@76\n    HOLD@96\n"},
+      {"answer changed by the descriptions of a list",
+       List("RIFF", "TEST", {Chunk("HOLD", held), List("LIST", "load", {}), Chunk("HOLD", held)}),
+       "RIFF(TEST)@0\n  HOLD@12\n  LIST(load)@32\n  HOLD@44\n    a   @56\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    riff::MemorySource source(c.file);
+    riff::ChunkTree tree;
+    bool loaded = false;
+    riff::WalkFile(
+        source, c.file.size(), tree,
+        [&](uint32_t type) { loaded |= type == riff::MakeFourCC('l', 'o', 'a', 'd'); },
+        [&](uint32_t id, std::optional<uint32_t> parent) -> std::optional<uint32_t> {
+          if (id != riff::MakeFourCC('H', 'O', 'L', 'D')) return std::nullopt;
+          if (loaded || parent == riff::MakeFourCC('i', 'n', ' ', ' ')) return 4;
+          return std::nullopt;
+        },
+        nullptr, true);
+    EXPECT_EQ(Flatten(tree), c.tree);
+  }
 }
 
 }  // namespace
