@@ -301,8 +301,9 @@ TEST(Walk, HolderStaysAChunkWithChildren) {
   }
 }
 
-// A kept answer holds for a run of one id in one list only: a run of one id that changes
-// its list, or is broken by a list whose descriptions change the answer, asks again.
+// A kept answer holds for a run of one id in one list only: the same id in another list,
+// after its list is closed, or after a list whose descriptions change the answer is asked
+// about again.
 TEST(Walk, KeptAnswerIsAskedAgainInAnotherListOrAfterAList) {
   const Bytes held = Cat({kHead, Chunk("a   ", {})});
   struct Case {
@@ -317,6 +318,9 @@ TEST(Walk, KeptAnswerIsAskedAgainInAnotherListOrAfterAList) {
              List("LIST", "out ", {Chunk("HOLD", held), Chunk("HOLD", held)})}),
        "RIFF(TEST)@0\n  LIST(in  )@12\n    HOLD@24\n      a   @36\n    HOLD@44\n      a   @56\n"
        "  LIST(out )@64\n    HOLD@76\n    HOLD@96\n"},
+      {"same id after its list is closed",
+       List("RIFF", "TEST", {List("LIST", "in  ", {Chunk("HOLD", kHead)}), Chunk("HOLD", held)}),
+       "RIFF(TEST)@0\n  LIST(in  )@12\n    HOLD@24\n  HOLD@36\n"},
       {"answer changed by the descriptions of a list",
        List("RIFF", "TEST", {Chunk("HOLD", held), List("LIST", "load", {}), Chunk("HOLD", held)}),
        "RIFF(TEST)@0\n  HOLD@12\n  LIST(load)@32\n  HOLD@44\n    a   @56\n"},
