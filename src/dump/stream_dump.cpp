@@ -124,6 +124,8 @@ class StreamWriter final : public riff::ChunkSink {
       Level& level = levels_.back();
       if (last_ && last_->quick && lastKey_ == KindKey{chunk.id, level.loweredType, 1}) {
         QuickLine(*last_, chunk, level);
+        // A leaf opens no level: with no layout choosing by other chunks, nothing is kept.
+        if (selectors_.empty()) return static_cast<int32_t>(next_++);
         return Passed(chunk, level);
       }
     }
