@@ -311,9 +311,10 @@ void TFrmMain::itmAboutClick() {
 }
 
 void TFrmMain::ShowError(std::string_view text, const QString& details) {
-  QMessageBox box(QMessageBox::Critical,
-                  QString::fromUtf8(riff::kErrorTitle.data(), qsizetype(riff::kErrorTitle.size())),
-                  QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok, this);
+  QMessageBox box(
+      QMessageBox::Critical,
+      QString::fromUtf8(riff::kErrorTitle.data(), static_cast<qsizetype>(riff::kErrorTitle.size())),
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setObjectName("errorBox");
   if (!details.isEmpty()) {
