@@ -13,7 +13,7 @@ namespace descriptions {
 
 // The bytes that the descriptions of one opened file may take in all: their texts and
 // field records, and the parsed form of their extended lines.
-inline constexpr uint64_t kMaxDescriptionCost = uint64_t(64) << 20;
+inline constexpr uint64_t kMaxDescriptionCost = uint64_t{64} << 20;
 
 // What one extended line is counted as, beyond its text: at most one parsed node (or a
 // smaller part of one) and a copy of its text.
