@@ -20,7 +20,7 @@ using descriptions::LayoutBody;
 using descriptions::LayoutNode;
 
 // An entry of a repeated group larger than this is not decoded.
-constexpr uint64_t kMaxEntryBytes = uint64_t(1) << 20;
+constexpr uint64_t kMaxEntryBytes = uint64_t{1} << 20;
 // Bytes read of a text that runs to the chunk's end.
 constexpr size_t kMaxTextRead = 4 * kMaxValueChars + 8;
 // Bytes shown in hexadecimal of a field that runs to the chunk's end; the dump has all.
@@ -99,7 +99,7 @@ class ExtRows final : public FieldRows {
                                      [](uint64_t i, const Segment& s) { return i < s.firstRow; });
     const Segment& seg = *(it - 1);
     index -= seg.firstRow;
-    if (!seg.repeat) return seg.items[size_t(index)];
+    if (!seg.repeat) return seg.items[static_cast<size_t>(index)];
     const uint64_t entry = index / seg.rowsPerEntry;
     if (&seg != cachedSegment_ || entry != cachedEntry_) {
       entryRows_.clear();
@@ -113,7 +113,7 @@ class ExtRows final : public FieldRows {
       cachedEntry_ = entry;
     }
     const uint64_t row = index % seg.rowsPerEntry;
-    return row < entryRows_.size() ? entryRows_[size_t(row)] : FieldItem{};
+    return row < entryRows_.size() ? entryRows_[static_cast<size_t>(row)] : FieldItem{};
   }
 
   std::unordered_map<std::string, SelectorValue> TakeValues() { return std::move(values_); }
@@ -134,7 +134,7 @@ class ExtRows final : public FieldRows {
   // chunk read ahead, so that rows read one after another cost one read per block.
   const uint8_t* Read(size_t n) {
     if (pos_ < blockAt_ || pos_ + n > blockAt_ + block_.size()) {
-      const size_t want = size_t(
+      const size_t want = static_cast<size_t>(
           std::min<uint64_t>(std::max<size_t>(n, kBlockBytes), end_ > pos_ ? end_ - pos_ : 0));
       block_.assign(std::max(want, n), 0);  // bytes the file no longer has read as 0
       source_.ReadAt(pos_, block_.data(), want);
@@ -186,7 +186,7 @@ class ExtRows final : public FieldRows {
 
   void Remember(const FieldSpec& spec, uint64_t raw) {
     if (!SelectsLayout(spec)) return;
-    const uint32_t width = spec.bytes ? spec.bytes : uint32_t((spec.bits + 7) / 8);
+    const uint32_t width = spec.bytes ? spec.bytes : static_cast<uint32_t>((spec.bits + 7) / 8);
     values_[spec.name] = {raw, width, spec.kind == FieldKind::kSigned, spec.bits};
     kinds_[spec.name] = spec.kind;
   }
@@ -196,8 +196,8 @@ class ExtRows final : public FieldRows {
     if (it == values_.end()) return std::nullopt;
     const SelectorValue& v = it->second;
     if (v.isSigned && v.bits > 0 && v.bits < 64 && (v.raw >> (v.bits - 1) & 1))
-      return double(int64_t(v.raw | ~uint64_t(0) << v.bits));
-    return double(v.raw);
+      return static_cast<double>(static_cast<int64_t>(v.raw | ~uint64_t{0} << v.bits));
+    return static_cast<double>(v.raw);
   }
 
   // Decodes `body` from pos_, adding rows; false once the chunk's fields end.
@@ -261,7 +261,7 @@ class ExtRows final : public FieldRows {
             const auto kind = kinds_.find(name);
             if (kind != kinds_.end() && kind->second == FieldKind::kFourcc) {
               uint8_t b[4];
-              for (int i = 0; i < 4; ++i) b[i] = uint8_t(it->second.raw >> (8 * i));
+              for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(it->second.raw >> (8 * i));
               return FourccText(b, 4);
             }
             const std::optional<double> n = NumberOf(name);
@@ -284,7 +284,7 @@ class ExtRows final : public FieldRows {
       const uint64_t length = Number(Read(spec.prefixBytes), spec.prefixBytes, spec.bigEndian);
       pos_ += spec.prefixBytes;
       const uint64_t room = left - spec.prefixBytes;
-      const size_t n = size_t(std::min<uint64_t>({length, room, kMaxTextRead}));
+      const size_t n = static_cast<size_t>(std::min<uint64_t>({length, room, kMaxTextRead}));
       const uint8_t* bytes = Read(n);
       FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
       if (length > room && item.value) *item.value += " (incomplete)";
@@ -295,7 +295,7 @@ class ExtRows final : public FieldRows {
       const uint64_t cap = spec.kind == FieldKind::kClassicText ? 255
                            : spec.kind == FieldKind::kBytes     ? kMaxHexBytes
                                                                 : kMaxTextRead;
-      const size_t n = size_t(std::min<uint64_t>(left, cap));
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(left, cap));
       const uint8_t* bytes = Read(n);
       FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
       if (spec.kind == FieldKind::kBytes && left > n && item.value) *item.value += " \xE2\x80\xA6";
@@ -335,7 +335,8 @@ class ExtRows final : public FieldRows {
     } else if (!node.countExpr.items.empty()) {
       const std::optional<double> v = descriptions::Evaluate(
           node.countExpr, [this](const std::string& name) { return NumberOf(name); });
-      if (v && *v >= 0 && *v == std::floor(*v)) count = *v >= 1.8e19 ? UINT64_MAX : uint64_t(*v);
+      if (v && *v >= 0 && *v == std::floor(*v))
+        count = *v >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(*v);
     } else if (!node.countField.empty()) {
       if (const std::optional<SelectorValue> c = ValueOf(node.countField)) count = c->raw;
     }
@@ -383,8 +384,8 @@ class ExtRows final : public FieldRows {
       if (!Walk(node.body, prefix, true)) break;
       const std::optional<double> size = descriptions::Evaluate(
           node.entrySize, [this](const std::string& name) { return NumberOf(name); });
-      if (!size || *size != std::floor(*size) || *size < double(pos_ - start)) break;
-      if (*size > double(left)) {
+      if (!size || *size != std::floor(*size) || *size < static_cast<double>(pos_ - start)) break;
+      if (*size > static_cast<double>(left)) {
         FieldItem cut{
             prefix.substr(0, prefix.size() - 2),
             "(incomplete: " + std::to_string(left) + " of " + DerivedText(*size, ".") + " bytes)"};
@@ -392,7 +393,7 @@ class ExtRows final : public FieldRows {
         Add(true, std::move(cut));
         break;
       }
-      pos_ = start + uint64_t(*size);
+      pos_ = start + static_cast<uint64_t>(*size);
     }
     inEntry_ = false;
     walkRepeat_ = nullptr;
