@@ -18,6 +18,7 @@
 #include "inspector/sibling_index.h"
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
+#include "riff/narrow.h"
 #include "riff/walk_chunks.h"
 
 namespace dump {
@@ -238,7 +239,7 @@ class StreamWriter final : public riff::ChunkSink {
     node_.zeros = allZero;
     node_.afterRiff = afterRiff_;
     node_.header = inspector::HeaderFields{};
-    node_.header.size = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
+    node_.header.size = riff::ClampTo<uint32_t>(length);
     inspector::NodeInfo info;
     info.offset = offset;
     inspector::NodeExtent extent;
