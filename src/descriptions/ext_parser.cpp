@@ -42,13 +42,16 @@ size_t NameColon(std::string_view line) {
   return std::string_view::npos;
 }
 
-bool FixedSizeField(const LayoutNode& node, std::string& why) {
+// Whether a group may hold the node; a group whose entries give their own size (`sized`)
+// may hold fields of any size.
+bool FitsRepeat(const LayoutNode& node, bool sized, std::string& why) {
   if (node.kind == LayoutNode::Kind::kRepeat) {
     why = "a repeated group cannot hold another repeat";
     return false;
   }
-  if (node.kind == LayoutNode::Kind::kField &&
-      (node.field.bytes == 0 || node.field.kind == FieldKind::kPrefixedText)) {
+  if (!sized && node.kind == LayoutNode::Kind::kField &&
+      (node.field.bytes == 0 || node.field.kind == FieldKind::kPrefixedText ||
+       node.field.terminated)) {
     why = "a repeated group cannot hold a field whose size is not fixed";
     return false;
   }
@@ -154,17 +157,19 @@ LayoutBody* ExtParser::Target(std::string* why) {
   }
 }
 
-bool ExtParser::InRepeat() {
+const LayoutNode* ExtParser::OpenRepeat() const {
   for (const Open& o : open_)
-    if (o.node && o.node->kind == LayoutNode::Kind::kRepeat) return true;
-  return false;
+    if (o.node && o.node->kind == LayoutNode::Kind::kRepeat) return o.node;
+  return nullptr;
 }
 
 ExtLineResult ExtParser::Add(LayoutNode node, std::string detail) {
   std::string why;
   LayoutBody* body = Target(&why);
   if (!body) return {ExtLineResult::Kind::kMistake, why};
-  if (InRepeat() && !FixedSizeField(node, why)) return {ExtLineResult::Kind::kMistake, why};
+  if (const LayoutNode* repeat = OpenRepeat();
+      repeat && !FitsRepeat(node, !repeat->entrySize.items.empty(), why))
+    return {ExtLineResult::Kind::kMistake, why};
   const bool opens = node.kind == LayoutNode::Kind::kRepeat ||
                      node.kind == LayoutNode::Kind::kSwitch || node.kind == LayoutNode::Kind::kBits;
   if (opens && open_.size() >= kMaxDepth)
@@ -177,9 +182,7 @@ ExtLineResult ExtParser::Add(LayoutNode node, std::string detail) {
         "never read: a field before it runs to the chunk's end (a text without length or a "
         "repeat without count); move it up or give the repeat a count";
   }
-  if (node.kind == LayoutNode::Kind::kField && node.field.bytes == 0 &&
-      node.field.kind != FieldKind::kPrefixedText)
-    ended = true;
+  if (node.kind == LayoutNode::Kind::kField && RunsToEnd(node.field)) ended = true;
   body->push_back(std::move(node));
   if (opens) open_.push_back({&body->back()});
   return result;
@@ -350,7 +353,10 @@ ExtLineResult ExtParser::Field(std::string_view line) {
       (spec.enumIndex != kNoEnum ? ", enumeration " + (*enums_)[size_t(spec.enumIndex)].name
                                  : std::string()) +
       ": " + Quoted(name);
-  const std::string enumProblem = EnumRangeProblem(spec);
+  std::string enumProblem = EnumRangeProblem(spec);
+  if (!spec.encodingField.empty() && !fields_.count(spec.encodingField))
+    enumProblem = "by: no field " + Quoted(spec.encodingField) +
+                  " before this line in the chunk; the text is shown as stored";
   ExtLineResult r;
   if (inBits) {
     uint32_t used = 0;
@@ -465,9 +471,10 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
                                                    Quoted(unknown) + "; it shows one entry"};
       EntryShape shape;
       std::string why;
-      if (!ShapeOf(r.body, shape, &why))
+      const bool sized = !r.entrySize.items.empty();
+      if (!ShapeOf(r.body, shape, &why, sized))
         return {ExtLineResult::Kind::kWarning, "end of repeat: " + why + "; it shows no rows"};
-      if (shape.bytes == 0)
+      if (sized ? shape.rows == 0 : shape.bytes == 0)
         return {ExtLineResult::Kind::kWarning,
                 "end of repeat: its entries take no bytes; it shows no rows"};
       return {ExtLineResult::Kind::kRead, "end of repeat"};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "descriptions/ext_expr.h"
@@ -27,6 +28,8 @@ constexpr size_t kMaxTextRead = 4 * kMaxValueChars + 8;
 constexpr uint64_t kMaxHexBytes = 4096;
 constexpr const char* kIncomplete = "(incomplete)";
 constexpr size_t kBlockBytes = 64 * 1024;
+// Bytes searched for the NUL that ends a text; a longer text runs to the end.
+constexpr uint64_t kMaxTerminatorSearch = uint64_t(1) << 20;
 
 // The end of the readable bytes of [begin, end): `end` when the file holds them all,
 // else where the file ends, found with a few one-byte reads.
@@ -79,7 +82,8 @@ class ExtRows final : public FieldRows {
         enums_(layout.enums ? *layout.enums : noEnums_),
         separator_(std::move(separator)),
         other_(std::move(other)),
-        pos_(begin) {
+        pos_(begin),
+        limit_(end_) {
     segments_.emplace_back();
     Walk(layout_.body, std::string(), true);
     other_ = nullptr;  // only the leading fields choose layouts; what it refers to may go
@@ -152,6 +156,7 @@ class ExtRows final : public FieldRows {
   bool Add(bool leading, FieldItem item) {
     if (leading && leadingRows_ >= kMaxLeadingRows) {
       Out(leading).push_back({"\xE2\x80\xA6", "(more fields not shown)"});
+      capped_ = true;
       return false;
     }
     if (leading) ++leadingRows_;
@@ -189,6 +194,16 @@ class ExtRows final : public FieldRows {
     const uint32_t width = spec.bytes ? spec.bytes : uint32_t((spec.bits + 7) / 8);
     values_[spec.name] = {raw, width, spec.kind == FieldKind::kSigned, spec.bits};
     kinds_[spec.name] = spec.kind;
+    if (sizeNamesLeft_.erase(spec.name) && sizeNamesLeft_.empty()) BoundEntry();
+  }
+
+  // Once an entry has read the fields its size names, its fields end where it ends.
+  void BoundEntry() {
+    const std::optional<double> size = descriptions::Evaluate(
+        walkRepeat_->entrySize, [this](const std::string& name) { return NumberOf(name); });
+    if (size && *size == std::floor(*size) && *size >= double(pos_ - entryStart_) &&
+        *size <= double(end_ - entryStart_))
+      limit_ = entryStart_ + static_cast<uint64_t>(*size);
   }
 
   std::optional<double> NumberOf(const std::string& name) const {
@@ -209,7 +224,7 @@ class ExtRows final : public FieldRows {
   }
 
   bool Step(const LayoutNode& node, const std::string& prefix, bool leading) {
-    const uint64_t left = pos_ < end_ ? end_ - pos_ : 0;
+    const uint64_t left = pos_ < limit_ ? limit_ - pos_ : 0;
     switch (node.kind) {
       case LayoutNode::Kind::kSkip:
         if (node.skip > left) return false;
@@ -275,6 +290,12 @@ class ExtRows final : public FieldRows {
   }
 
   bool Field(const FieldSpec& spec, uint64_t left, const std::string& prefix, bool leading) {
+    if (limit_ < end_ && left < std::max<uint64_t>(spec.bytes, spec.prefixBytes)) {
+      // A sized entry too small for its fields: the group ends after it.
+      entryOverrun_ = true;
+      Add(leading, IncompleteRow(prefix, spec, leading));
+      return false;
+    }
     if (left == 0) return false;
     if (spec.kind == FieldKind::kPrefixedText) {
       if (spec.prefixBytes > left) {
@@ -291,6 +312,29 @@ class ExtRows final : public FieldRows {
       pos_ += std::min(length, room);
       return Add(leading, std::move(item)) && length <= room;
     }
+    if (spec.kind == FieldKind::kByteCount) {
+      Add(leading, FieldRow(prefix, spec, left, nullptr, 0, leading));
+      pos_ = limit_;
+      return false;
+    }
+    if (!spec.encodingField.empty()) {
+      // The encoding is the one the field's value counts to; as stored when none.
+      FieldSpec chosen = spec;
+      chosen.encodingField.clear();
+      chosen.encoding = descriptions::TextEncoding::kAsStored;
+      if (const std::optional<SelectorValue> v = ValueOf(spec.encodingField);
+          v && v->raw < spec.encodings.size())
+        chosen.encoding = spec.encodings[static_cast<size_t>(v->raw)];
+      return Field(chosen, left, prefix, leading);
+    }
+    if (spec.terminated) {
+      const uint64_t length = TerminatedLength(left, spec.encoding);
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(length, kMaxTextRead));
+      const uint8_t* bytes = Read(n);
+      FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
+      pos_ += length;
+      return Add(leading, std::move(item)) && pos_ < limit_;
+    }
     if (spec.bytes == 0) {  // a text or bytes to the chunk's end: the last field
       const uint64_t cap = spec.kind == FieldKind::kClassicText ? 255
                            : spec.kind == FieldKind::kBytes     ? kMaxHexBytes
@@ -302,7 +346,7 @@ class ExtRows final : public FieldRows {
       // The whole text may be as large as the chunk: it stays in the file.
       if (spec.kind == FieldKind::kTextRest) item.typed = TextInFile(pos_, left);
       Add(leading, std::move(item));
-      pos_ = end_;
+      pos_ = limit_;
       return false;
     }
     if (spec.bytes > left) {
@@ -316,6 +360,33 @@ class ExtRows final : public FieldRows {
     pos_ += spec.bytes;
     Remember(spec, raw);
     return Add(leading, FieldRow(prefix, spec, raw, bytes, spec.bytes, leading));
+  }
+
+  // The bytes of a text from pos_ up to and with its first NUL (two zero bytes at an even
+  // place in UTF-16), or all `left` when none is found.
+  uint64_t TerminatedLength(uint64_t left, descriptions::TextEncoding encoding) {
+    const bool wide = encoding == descriptions::TextEncoding::kUtf16Le ||
+                      encoding == descriptions::TextEncoding::kUtf16Be ||
+                      encoding == descriptions::TextEncoding::kUtf16Bom;
+    const uint64_t unit = wide ? 2 : 1;
+    const uint64_t searched = std::min(left, kMaxTerminatorSearch);
+    const uint64_t start = pos_;
+    uint64_t found = left;
+    for (uint64_t at = 0; at + unit <= searched;) {
+      pos_ = start + at;
+      const uint64_t chunk = std::min<uint64_t>(kBlockBytes, searched - at) / unit * unit;
+      const uint8_t* b = Read(static_cast<size_t>(chunk));
+      for (uint64_t i = 0; i < chunk; i += unit) {
+        if (b[i] == 0 && (unit == 1 || b[i + 1] == 0)) {
+          found = at + i + unit;
+          break;
+        }
+      }
+      if (found != left) break;
+      at += chunk;
+    }
+    pos_ = start;
+    return found;
   }
 
   // Lays out a repeated group from pos_; true when fields after it are read.
@@ -366,9 +437,10 @@ class ExtRows final : public FieldRows {
   // entry would begin (padding). Their rows are decoded at once, as far as leading rows go.
   void SizedRepeat(const LayoutNode& node) {
     descriptions::EntryShape shape;
-    if (!descriptions::ShapeOf(node.body, shape) || shape.bytes == 0 || shape.rows == 0) return;
+    if (!descriptions::ShapeOf(node.body, shape, nullptr, true) || shape.rows == 0) return;
     walkRepeat_ = &node;
     inEntry_ = true;
+    const std::vector<std::string> sizeNames = descriptions::ExprFields(node.entrySize);
     for (uint64_t entry = 0; pos_ < end_; ++entry) {
       const uint64_t start = pos_;
       const uint64_t left = end_ - start;
@@ -380,10 +452,18 @@ class ExtRows final : public FieldRows {
       }
       walkEntry_ = entry;
       const std::string prefix = EntryPrefix(node, entry);
-      if (!Walk(node.body, prefix, true)) break;
+      entryStart_ = start;
+      limit_ = end_;
+      sizeNamesLeft_ = {sizeNames.begin(), sizeNames.end()};
+      if (sizeNamesLeft_.empty()) BoundEntry();
+      Walk(node.body, prefix, true);
+      limit_ = end_;
+      const bool sizeRead = sizeNamesLeft_.empty();  // else the size would be an earlier entry's
+      sizeNamesLeft_.clear();
+      if (capped_ || !sizeRead || entryOverrun_) break;
       const std::optional<double> size = descriptions::Evaluate(
           node.entrySize, [this](const std::string& name) { return NumberOf(name); });
-      if (!size || *size != std::floor(*size) || *size < double(pos_ - start)) break;
+      if (!size || *size != std::floor(*size) || *size < double(pos_ - start) || *size <= 0) break;
       if (*size > double(left)) {
         FieldItem cut{
             prefix.substr(0, prefix.size() - 2),
@@ -431,6 +511,11 @@ class ExtRows final : public FieldRows {
   OtherChunkValue other_;
   const LayoutBody empty_;
   uint64_t pos_;
+  uint64_t limit_;  // where the fields being read end: the chunk's end, or a sized entry's
+  uint64_t entryStart_ = 0;
+  std::unordered_set<std::string> sizeNamesLeft_;  // fields the entry's size needs, not yet read
+  bool capped_ = false;                            // the leading rows are full
+  bool entryOverrun_ = false;                      // a sized entry's fields ran past its size
   std::vector<uint8_t> block_;
   uint64_t blockAt_ = 0;
   std::vector<Segment> segments_;
