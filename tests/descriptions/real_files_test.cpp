@@ -161,7 +161,9 @@ const Expected kExpected[] = {
     {"id3frames24.wav", "id3 ", 0, "Frame 5: Encoding", "3 (UTF-8)"},
     {"id3frames24.wav", "id3 ", 0, "Frame 5: Language", "deu"},
     {"id3frames24.wav", "id3 ", 0, "Frame 5: Description", "Note"},
-    {"id3frames24.wav", "id3 ", 0, "Frame 5: Text", "Gr\xC3\xBC\xC3\x9F" "e"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 5: Text",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e"},
     {"id3frames24.wav", "id3 ", 0, "Frame 6: ID", "TXXX"},
     {"id3frames24.wav", "id3 ", 0, "Frame 6: Description", "Mood"},
     {"id3frames24.wav", "id3 ", 0, "Frame 6: Value", "Calm"},
@@ -176,7 +178,9 @@ const Expected kExpected[] = {
     {"id3frames23.wav", "id3 ", 0, "Frame 5: Encoding", "0 (ISO-8859-1)"},
     {"id3frames23.wav", "id3 ", 0, "Frame 5: Language", "deu"},
     {"id3frames23.wav", "id3 ", 0, "Frame 5: Description", "Note"},
-    {"id3frames23.wav", "id3 ", 0, "Frame 5: Text", "Gr\xC3\xBC\xC3\x9F" "e"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 5: Text",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e"},
     {"id3frames23.wav", "id3 ", 0, "Frame 6: Description", "Mood"},
     {"id3frames23.wav", "id3 ", 0, "Frame 6: Value", "Calm"},
     {"id3frames23.wav", "id3 ", 0, "Frame 7: Picture type", "3 (Front cover)"},
