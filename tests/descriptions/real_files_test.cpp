@@ -394,7 +394,29 @@ const Expected kExpected[] = {
     {"mjpeg_pcm.avi", "strh", 0, "Rate / scale (frames or samples per second)", "5"},
     {"mp2.avi", "strh", 0, "Rate / scale (frames or samples per second)", "19.140625"},
     {"mp2.avi", "strf", 0, "Mode", "8 (Single channel)"},
+    // acid: a CC0 drum sample from hydrogen-drumkits, cut; exiftool -a -G1
+    // (AcidizerFlags (none), RootNote Unknown (0), Beats 4, Meter 4/4, Tempo 0).
+    {"acid_cut.wav", "acid", 0, "One-shot", "False"},
+    {"acid_cut.wav", "acid", 0, "Stretch", "False"},
+    {"acid_cut.wav", "acid", 0, "Root note", "0"},
+    {"acid_cut.wav", "acid", 0, "Beats", "4"},
+    {"acid_cut.wav", "acid", 0, "Meter denominator", "4"},
+    {"acid_cut.wav", "acid", 0, "Meter numerator", "4"},
+    {"acid_cut.wav", "acid", 0, "Tempo (beats per minute)", "0.0000000"},
 };
+
+// _PMX written by exempi: the XMP packet is the whole chunk, as exiftool -b -XMP gives it
+// (2500 bytes, beginning with the packet's header).
+TEST(RealFiles, XmpChunkHoldsThePacketExiftoolReads) {
+  auto opened = Open("pmx.wav");
+  ASSERT_EQ(opened->riff.outcome, inspector::OpenOutcome::kShown);
+  const auto fields = FieldsOf(*opened, "_PMX", 0);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].name, "XMP");
+  EXPECT_EQ(fields[0].value.value_or("").rfind("<?xpacket begin=", 0), 0u);
+  EXPECT_EQ(fields[0].typed.kind, inspector::TypedValue::Kind::kTextInFile);
+  EXPECT_EQ(fields[0].typed.textLength, 2500u);
+}
 
 TEST(RealFiles, ShippedFieldsAgreeWithIndependentReaders) {
   for (const Expected& e : kExpected) {

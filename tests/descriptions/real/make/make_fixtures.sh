@@ -3,7 +3,7 @@
 # img2webp, gif2webp, Audio::Wav and mkriff.py), in the current directory. The committed
 # files were made with Debian 12's ffmpeg 5.1, webp 1.2 and libaudio-wav-perl 0.14; other
 # versions give other bytes (the tests check values, which stay). Needs: ffmpeg webp
-# libaudio-wav-perl python3 python3-mutagen sndfile-programs libsndfile1-dev libimage-exiftool-perl icc-profiles-free.
+# libaudio-wav-perl python3 python3-mutagen sndfile-programs libsndfile1-dev libimage-exiftool-perl icc-profiles-free exempi.
 here=$(cd "$(dirname "$0")" && pwd)
 set -e
 F="ffmpeg -hide_banner -loglevel error -y -fflags +bitexact -flags:a +bitexact -flags:v +bitexact"
@@ -68,3 +68,6 @@ cwebp -quiet -q 30 -metadata exif ii.jpg -o exif_ii.webp
 rm -f src.png alpha.png anim.gif m.xmp src.jpg mm.jpg ii.jpg
 perl "$here/cues.pl"
 python3 "$here/mkriff.py"
+# XMP in a _PMX chunk, written by exempi (Adobe's XMP toolkit)
+$F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le pmx.wav
+exempi -w -s xmp:Label -v "Tone A" pmx.wav
