@@ -107,20 +107,22 @@ struct FieldSpec {
   bool terminated = false;
   std::string encodingField;
   std::vector<TextEncoding> encodings;
-  uint64_t multiply = 1;  // "*N": the shown value is the stored one times N
-  uint64_t divide = 1;    // "/N": ... divided by N, with decimals
-  std::string unit;       // shown after the value
-  std::string name;       // raw bytes of the description
+  std::string lengthField;  // kCodedText: its bytes as many as this field says, if set
+  uint64_t multiply = 1;    // "*N": the shown value is the stored one times N
+  uint64_t divide = 1;      // "/N": ... divided by N, with decimals
+  std::string unit;         // shown after the value
+  std::string name;         // raw bytes of the description
 };
 
 // Whether the field takes as many bytes as the data holds it: to the chunk's end (or a
 // sized entry's), the last field read.
 inline bool RunsToEnd(const FieldSpec& f) {
-  return f.bytes == 0 && f.bits == 0 && f.kind != FieldKind::kPrefixedText && !f.terminated;
+  return f.bytes == 0 && f.bits == 0 && f.kind != FieldKind::kPrefixedText && !f.terminated &&
+         f.lengthField.empty();
 }
 // Whether the field's size depends on its bytes (a length before it, a NUL after it).
 inline bool VariesInSize(const FieldSpec& f) {
-  return f.kind == FieldKind::kPrefixedText || f.terminated;
+  return f.kind == FieldKind::kPrefixedText || f.terminated || !f.lengthField.empty();
 }
 
 struct LayoutNode;
@@ -132,7 +134,7 @@ struct SwitchCase {
 };
 
 struct LayoutNode {
-  enum class Kind : uint8_t { kField, kSkip, kBits, kRepeat, kSwitch, kDerived };
+  enum class Kind : uint8_t { kField, kSkip, kBits, kRepeat, kSwitch, kDerived, kAt };
   Kind kind = Kind::kField;
   FieldSpec field;                   // kField
   uint64_t skip = 0;                 // kSkip: bytes
@@ -145,8 +147,9 @@ struct LayoutNode {
   Expr countExpr;                    // kRepeat: "count EXPR" when not empty
   Expr entrySize;                    // kRepeat: "size EXPR": each entry's bytes, from its fields
   Expr derived;                      // kDerived: the value shown (field: name, unit)
+  Expr place;                        // kAt: the byte of the chunk's data its fields start at
   bool bigEndian = false;            // kBits: the word is stored most significant byte first
-  LayoutBody body;                   // kRepeat
+  LayoutBody body;                   // kRepeat, kAt
   bool otherChunk = false;           // kSwitch: the selector is a field of another chunk
   uint32_t selectorChunk = 0;        // its id
   std::string selector;              // the selecting field's name

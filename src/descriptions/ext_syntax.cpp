@@ -295,6 +295,10 @@ bool ParseFieldHead(std::string_view head, bool inBits,
     } else if (next < words.size() && words[next] == "z") {
       spec.terminated = true;
       ++next;
+    } else if (next < words.size() && words[next].size() >= 3 && words[next].front() == '[' &&
+               words[next].back() == ']') {
+      spec.lengthField = std::string(Trim(words[next].substr(1, words[next].size() - 2)));
+      ++next;
     } else if (type == "text" && next < words.size() &&
                (words[next] == "u8" || words[next] == "u16" || words[next] == "u32")) {
       spec.kind = FieldKind::kPrefixedText;
@@ -328,7 +332,7 @@ bool ParseFieldHead(std::string_view head, bool inBits,
       }
     }
     const bool plain =
-        !spec.terminated && spec.encodingField.empty() &&
+        !spec.terminated && spec.encodingField.empty() && spec.lengthField.empty() &&
         (spec.encoding == TextEncoding::kAsStored || spec.encoding == TextEncoding::kUtf16Le);
     if (prefixed) {
       // kind set above
@@ -449,7 +453,9 @@ std::string DescribeField(const FieldSpec& spec) {
     case FieldKind::kCodedText:
       text =
           spec.encodingField.empty() ? std::string(EncodingName(spec.encoding)) + " text" : "text";
-      if (!spec.bytes)
+      if (!spec.lengthField.empty())
+        text += " of as many bytes as " + Quoted(spec.lengthField) + " says";
+      else if (!spec.bytes)
         text += spec.terminated ? " up to and with its NUL" : " to the end of the chunk";
       if (!spec.encodingField.empty()) {
         text += ", in the encoding " + Quoted(spec.encodingField) + " chooses:";

@@ -34,6 +34,14 @@ bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why, bool s
         break;
       case LayoutNode::Kind::kRepeat:
         return fail("a repeated group cannot hold another repeat");
+      case LayoutNode::Kind::kAt: {
+        // Read elsewhere in the chunk: it adds rows, not bytes.
+        if (!sized) return fail("an at block stands only in a group whose entries give their size");
+        EntryShape elsewhere;
+        if (!ShapeOf(node.body, elsewhere, why, true)) return false;
+        shape.rows += elsewhere.rows;
+        break;
+      }
       case LayoutNode::Kind::kSwitch: {
         bool first = true;
         EntryShape common;

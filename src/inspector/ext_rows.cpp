@@ -28,6 +28,7 @@ constexpr size_t kMaxTextRead = 4 * kMaxValueChars + 8;
 constexpr uint64_t kMaxHexBytes = 4096;
 constexpr const char* kIncomplete = "(incomplete)";
 constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kAtBlockBytes = 4096;
 // Bytes searched for the NUL that ends a text; a longer text runs to the end.
 constexpr uint64_t kMaxTerminatorSearch = uint64_t(1) << 20;
 
@@ -82,6 +83,7 @@ class ExtRows final : public FieldRows {
         enums_(layout.enums ? *layout.enums : noEnums_),
         separator_(std::move(separator)),
         other_(std::move(other)),
+        begin_(begin),
         pos_(begin),
         limit_(end_) {
     segments_.emplace_back();
@@ -138,8 +140,9 @@ class ExtRows final : public FieldRows {
   // chunk read ahead, so that rows read one after another cost one read per block.
   const uint8_t* Read(size_t n) {
     if (pos_ < blockAt_ || pos_ + n > blockAt_ + block_.size()) {
-      const size_t want = size_t(
-          std::min<uint64_t>(std::max<size_t>(n, kBlockBytes), end_ > pos_ ? end_ - pos_ : 0));
+      const size_t want =
+          size_t(std::min<uint64_t>(std::max<size_t>(n, atDepth_ ? kAtBlockBytes : kBlockBytes),
+                                    end_ > pos_ ? end_ - pos_ : 0));
       block_.assign(std::max(want, n), 0);  // bytes the file no longer has read as 0
       source_.ReadAt(pos_, block_.data(), want);
       blockAt_ = pos_;
@@ -263,8 +266,39 @@ class ExtRows final : public FieldRows {
         return inEntry_ ? false : StartRepeat(node, left);
       case LayoutNode::Kind::kSwitch:
         return Walk(Choose(node), prefix, leading);
+      case LayoutNode::Kind::kAt:
+        At(node, prefix, leading);
+        return !capped_;
     }
     return false;
+  }
+
+  // Fields read from another place of the chunk; reading goes on where it was. A place
+  // that is not known or lies outside the chunk shows nothing.
+  void At(const LayoutNode& node, const std::string& prefix, bool leading) {
+    const std::optional<double> place = descriptions::Evaluate(
+        node.place, [this](const std::string& name) { return NumberOf(name); });
+    if (!place || *place < 0 || *place != std::floor(*place) || *place >= double(end_ - begin_))
+      return;
+    const uint64_t pos = pos_, limit = limit_;
+    const std::unordered_set<std::string> sizeNames = std::move(sizeNamesLeft_);
+    sizeNamesLeft_.clear();
+    pos_ = begin_ + static_cast<uint64_t>(*place);
+    limit_ = end_;
+    // Places read elsewhere have a block of their own, smaller, so that entries that each
+    // look far away do not read the entries' block again each time.
+    if (atDepth_++ == 0) {
+      std::swap(block_, atBlock_);
+      std::swap(blockAt_, atBlockAt_);
+    }
+    Walk(node.body, prefix, leading);
+    if (--atDepth_ == 0) {
+      std::swap(block_, atBlock_);
+      std::swap(blockAt_, atBlockAt_);
+    }
+    pos_ = pos;
+    limit_ = limit;
+    sizeNamesLeft_ = sizeNames;
   }
 
   std::string DerivedValue(const LayoutNode& node) const {
@@ -316,6 +350,18 @@ class ExtRows final : public FieldRows {
       Add(leading, FieldRow(prefix, spec, left, nullptr, 0, leading));
       pos_ = limit_;
       return false;
+    }
+    if (!spec.lengthField.empty()) {
+      // As many bytes as an earlier field says; the chunk may end first.
+      const std::optional<SelectorValue> v = ValueOf(spec.lengthField);
+      const uint64_t length = v ? v->raw : 0;
+      const size_t n = static_cast<size_t>(std::min<uint64_t>({length, left, kMaxTextRead}));
+      FieldSpec sized = spec;
+      sized.lengthField.clear();
+      FieldItem item = FieldRow(prefix, sized, 0, Read(n), n, leading);
+      if (length > left && item.value) *item.value += " (incomplete)";
+      pos_ += std::min(length, left);
+      return Add(leading, std::move(item)) && length <= left;
     }
     if (!spec.encodingField.empty()) {
       // The encoding is the one the field's value counts to; as stored when none.
@@ -391,25 +437,13 @@ class ExtRows final : public FieldRows {
 
   // Lays out a repeated group from pos_; true when fields after it are read.
   bool StartRepeat(const LayoutNode& node, uint64_t left) {
-    if (!node.entrySize.items.empty()) {
-      SizedRepeat(node);
-      return false;
-    }
+    if (!node.entrySize.items.empty()) return SizedRepeat(node, CountOf(node));
     descriptions::EntryShape shape;
     if (!descriptions::ShapeOf(node.body, shape) || shape.bytes == 0 ||
         shape.bytes > kMaxEntryBytes || shape.rows == 0)
       return false;
     uint64_t fit = left / shape.bytes;
-    std::optional<uint64_t> count;
-    if (node.fixedCount) {
-      count = node.count;
-    } else if (!node.countExpr.items.empty()) {
-      const std::optional<double> v = descriptions::Evaluate(
-          node.countExpr, [this](const std::string& name) { return NumberOf(name); });
-      if (v && *v >= 0 && *v == std::floor(*v)) count = *v >= 1.8e19 ? UINT64_MAX : uint64_t(*v);
-    } else if (!node.countField.empty()) {
-      if (const std::optional<SelectorValue> c = ValueOf(node.countField)) count = c->raw;
-    }
+    const std::optional<uint64_t> count = CountOf(node);
     Segment seg;
     seg.repeat = &node;
     seg.start = pos_;
@@ -432,19 +466,45 @@ class ExtRows final : public FieldRows {
     return counted;
   }
 
+  // How many entries a group's count says it has; none when it has no count or its
+  // fields are unknown.
+  std::optional<uint64_t> CountOf(const LayoutNode& node) const {
+    if (node.fixedCount) return node.count;
+    if (!node.countExpr.items.empty()) {
+      const std::optional<double> v = descriptions::Evaluate(
+          node.countExpr, [this](const std::string& name) { return NumberOf(name); });
+      if (v && *v >= 0 && *v == std::floor(*v))
+        return *v >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(*v);
+      return std::nullopt;
+    }
+    if (!node.countField.empty()) {
+      if (const std::optional<SelectorValue> c = ValueOf(node.countField)) return c->raw;
+    }
+    return std::nullopt;
+  }
+
   // A group whose entries each take as many bytes as their own fields say: read one after
-  // another, up to the chunk's end, an entry that does not fit, or a zero byte where an
-  // entry would begin (padding). Their rows are decoded at once, as far as leading rows go.
-  void SizedRepeat(const LayoutNode& node) {
+  // another, up to its count, the chunk's end, an entry that does not fit, or (without a
+  // count) a zero byte where an entry would begin (padding). Their rows are decoded at
+  // once, as far as leading rows go. True when the counted entries were all read and
+  // fields after the group are read.
+  bool SizedRepeat(const LayoutNode& node, std::optional<uint64_t> count) {
+    const bool counted =
+        node.fixedCount || !node.countExpr.items.empty() || !node.countField.empty();
     descriptions::EntryShape shape;
-    if (!descriptions::ShapeOf(node.body, shape, nullptr, true) || shape.rows == 0) return;
+    if (!descriptions::ShapeOf(node.body, shape, nullptr, true) || shape.rows == 0 ||
+        (counted && !count)) {
+      pos_ = end_;
+      return false;
+    }
     walkRepeat_ = &node;
     inEntry_ = true;
     const std::vector<std::string> sizeNames = descriptions::ExprFields(node.entrySize);
-    for (uint64_t entry = 0; pos_ < end_; ++entry) {
+    uint64_t entry = 0;
+    for (; pos_ < end_ && (!count || entry < *count); ++entry) {
       const uint64_t start = pos_;
       const uint64_t left = end_ - start;
-      if (*Read(1) == 0) {
+      if (!counted && *Read(1) == 0) {
         FieldItem padding = FieldRow("", "Padding", std::to_string(left) + " bytes", true);
         padding.group.reset();
         Add(true, std::move(padding));
@@ -476,7 +536,9 @@ class ExtRows final : public FieldRows {
     }
     inEntry_ = false;
     walkRepeat_ = nullptr;
+    if (count && entry == *count) return true;
     pos_ = end_;
+    return false;
   }
 
   const LayoutBody& Choose(const LayoutNode& node) {
@@ -510,6 +572,7 @@ class ExtRows final : public FieldRows {
   const std::string separator_;
   OtherChunkValue other_;
   const LayoutBody empty_;
+  const uint64_t begin_;
   uint64_t pos_;
   uint64_t limit_;  // where the fields being read end: the chunk's end, or a sized entry's
   uint64_t entryStart_ = 0;
@@ -518,6 +581,9 @@ class ExtRows final : public FieldRows {
   bool entryOverrun_ = false;                      // a sized entry's fields ran past its size
   std::vector<uint8_t> block_;
   uint64_t blockAt_ = 0;
+  std::vector<uint8_t> atBlock_;  // the block of the places at blocks read
+  uint64_t atBlockAt_ = 0;
+  int atDepth_ = 0;
   std::vector<Segment> segments_;
   uint64_t rows_ = 0;
   size_t leadingRows_ = 0;
