@@ -297,15 +297,38 @@ const Expected kExpected[] = {
     {"exif_mm.webp", "EXIF", 0, "Directory entries", "8"},
     {"exif_mm.webp", "EXIF", 0, "Entry 3: Tag", "0112 (Orientation)"},
     {"exif_mm.webp", "EXIF", 0, "Entry 3: Type", "3 (SHORT)"},
-    {"exif_mm.webp", "EXIF", 0, "Entry 3: Value or offset (as stored)", "00 06 00 00"},  // 6
+    {"exif_mm.webp", "EXIF", 0, "Entry 3: Value", "6"},
     {"exif_mm.webp", "EXIF", 0, "Entry 7: Tag", "0131 (Software)"},
     {"exif_mm.webp", "EXIF", 0, "Entry 7: Count", "9"},  // "exiftool" and its NUL
     {"exif_ii.webp", "EXIF", 0, "Byte order", "4949 (Little-endian (Intel))"},
     {"exif_ii.webp", "EXIF", 0, "Directory entries", "7"},
     {"exif_ii.webp", "EXIF", 0, "Entry 2: Tag", "0110 (Model)"},
     {"exif_ii.webp", "EXIF", 0, "Entry 2: Count", "10"},  // "Test card" and its NUL
-    {"exif_ii.webp", "EXIF", 0, "Entry 3: Value or offset (as stored)", "03 00 00 00"},  // 3
+    {"exif_ii.webp", "EXIF", 0, "Entry 3: Value", "3"},
     {"exif_ii.webp", "EXIF", 0, "Entry 4: Type", "5 (RATIONAL)"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 7: Value", "exiftool"},
+    {"exif_ii.webp", "EXIF", 0, "Entry 2: Value", "Test card"},
+    {"exif_ii.webp", "EXIF", 0, "Entry 4: Value", "72"},  // XResolution 72/1
+    // The EXIF and GPS directories IFD0 points to, and values stored at offsets:
+    // exiftool -v3 (ExifOffset 0x92, GPSInfo 0x11c; ExposureTime 1/125, FNumber 14/5, ISO
+    // 200, DateTimeOriginal, GPSLatitudeRef N, GPSLatitude 48/1 7/1 30/1, Make, Model).
+    {"exif_ifds.webp", "EXIF", 0, "Entry 1: Value", "Tavrel"},
+    {"exif_ifds.webp", "EXIF", 0, "Entry 2: Value", "Test camera"},
+    {"exif_ifds.webp", "EXIF", 0, "Entry 7: EXIF directory offset", "146"},
+    {"exif_ifds.webp", "EXIF", 0, "Entry 8: GPS directory offset", "284"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF directory entries", "8"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 1: Tag", "829A (Exposure time)"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 1: Numerator", "1"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 1: Denominator", "125"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 1: Value", "0.008"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 2: Value", "2.8"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 3: Value", "200"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 5: Value", "2026:12:17 10:11:12"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS directory entries", "5"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS entry 1: Tag", "0000 (GPS version)"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS entry 2: Value", "N"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS entry 3: Numerator", "48"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS entry 4: Value", "E"},
     {"exif_mm.webp", "ICCP", 0, "Profile size", "580"},
     {"exif_mm.webp", "ICCP", 0, "Version", "2.2.0"},
     {"exif_mm.webp", "ICCP", 0, "Device class", "mntr (Display device)"},

@@ -71,3 +71,10 @@ python3 "$here/mkriff.py"
 # XMP in a _PMX chunk, written by exempi (Adobe's XMP toolkit)
 $F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le pmx.wav
 exempi -w -s xmp:Label -v "Tone A" pmx.wav
+# EXIF with its EXIF and GPS directories, texts and fractions stored at offsets
+$F -f lavfi -i color=c=blue:s=16x16 -frames:v 1 exif_ifds.jpg
+exiftool -q -overwrite_original -Make="Tavrel" -Model="Test camera" \
+  -DateTimeOriginal="2026:12:17 10:11:12" -ExposureTime=1/125 -FNumber=2.8 -ISO=200 \
+  -GPSLatitude=48.125 -GPSLatitudeRef=N -GPSLongitude=11.5 -GPSLongitudeRef=E exif_ifds.jpg
+cwebp -quiet -metadata exif exif_ifds.jpg -o exif_ifds.webp
+rm exif_ifds.jpg
