@@ -1,6 +1,7 @@
 #include "app/chunk_tree_view.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -54,6 +55,13 @@ void ChunkTreeView::keyPressEvent(QKeyEvent* event) {
     sliding_ = false;
   }
   QTreeView::keyPressEvent(event);
+}
+
+void ChunkTreeView::resizeEvent(QResizeEvent* event) {
+  QTreeView::resizeEvent(event);
+  // The one column is as wide as its widest row, but never narrower than the pane, so a
+  // selected row is marked across the whole pane.
+  header()->setMinimumSectionSize(viewport()->width());
 }
 
 void ChunkTreeView::verticalScrollbarValueChanged(int value) {

@@ -24,6 +24,7 @@ class ChunkTreeView final : public QTreeView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void verticalScrollbarValueChanged(int value) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  public:
   // Lines the windows up with the rows in sight; for after a list opens.

@@ -50,7 +50,7 @@ void CopyFieldRows(QWidget* parent, const QTableView& view, const FieldListModel
     ask.setObjectName("copyAskBox");
     ask.setDefaultButton(QMessageBox::No);
     if (ask.exec() != QMessageBox::Yes) return;
-    progress = std::make_unique<QProgressDialog>("Copying rows...", "Cancel", 0, 1000, parent);
+    progress = std::make_unique<QProgressDialog>("Copying rows…", "Cancel", 0, 1000, parent);
     progress->setObjectName("copyProgress");
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(300);

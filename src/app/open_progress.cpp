@@ -48,7 +48,7 @@ bool OpenProgress::Report(uint64_t offset) {
   if (!shown_ && sinceStart_.elapsed() < showAfterMs_) return true;
   if (!ThreadsCanStart()) return true;  // not shown nor painted: the walk goes on
   if (!shown_) {
-    dialog_ = new QProgressDialog(QObject::tr("Reading the chunks of %1 ...").arg(fileName_),
+    dialog_ = new QProgressDialog(QObject::tr("Reading the chunks of %1…").arg(fileName_),
                                   QObject::tr("Cancel"), 0, kSteps, window_);
     dialog_->setObjectName("dlgOpening");
     dialog_->setWindowTitle(QObject::tr("Opening"));

@@ -1,7 +1,5 @@
 #include "app/open_refusal.h"
 
-#include <cstring>
-
 #include "riff/header_check.h"
 
 std::string_view RefusalText(inspector::OpenOutcome outcome) {
@@ -12,7 +10,5 @@ std::string_view RefusalText(inspector::OpenOutcome outcome) {
 
 QString RefusalDetails(const QString& shownPath, inspector::OpenOutcome outcome, int openError) {
   if (outcome != inspector::OpenOutcome::kCannotOpen) return shownPath;
-  const QString reason = openError != 0 ? QString::fromLocal8Bit(std::strerror(openError))
-                                        : QStringLiteral("Not a regular file");
-  return shownPath + "\n" + reason;
+  return shownPath + "\n" + QString::fromLocal8Bit(inspector::OpenFailureReason(openError));
 }

@@ -10,8 +10,9 @@ std::string Why() {
 
 }  // namespace
 
-std::string NotReadText(const std::string& fileName, uint64_t size) {
-  return kTooLarge + fileName + " (" + std::to_string(size) + " bytes) was not read: " + Why();
+std::string NotReadText(const std::string& fileName, uint64_t size, bool sizeUnknown) {
+  return kTooLarge + fileName + (sizeUnknown ? " (more than " : " (") + std::to_string(size) +
+         " bytes) was not read: " + Why();
 }
 
 std::string CutText(const std::string& fileName, uint64_t readUpTo, uint64_t size) {

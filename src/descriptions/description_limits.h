@@ -15,6 +15,9 @@ namespace descriptions {
 // field records, and the parsed form of their extended lines.
 inline constexpr uint64_t kMaxDescriptionCost = uint64_t(64) << 20;
 
+// The largest description file read alone: its text is kept twice, as read and as parsed.
+inline constexpr uint64_t kMaxDescriptionSize = (kMaxDescriptionCost - 1) / 2;
+
 // What one extended line is counted as, beyond its text: at most one parsed node (or a
 // smaller part of one) and a copy of its text.
 inline constexpr uint64_t kExtendedLineCost = sizeof(LayoutNode);
@@ -22,7 +25,8 @@ inline constexpr uint64_t kExtendedLineCost = sizeof(LayoutNode);
 inline constexpr const char* kTooLarge = "description too large: ";
 
 // "description too large: wave.rld (67108860 bytes) was not read: ..."
-std::string NotReadText(const std::string& fileName, uint64_t size);
+// With `sizeUnknown`, `size` is what was read before giving up: "(more than 33554431 bytes)".
+std::string NotReadText(const std::string& fileName, uint64_t size, bool sizeUnknown = false);
 // "description too large: wave.rld was read up to byte 1234 of 67108860: ..."
 std::string CutText(const std::string& fileName, uint64_t readUpTo, uint64_t size);
 

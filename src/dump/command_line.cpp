@@ -128,7 +128,8 @@ Options:
   --check-description DESCRIPTION
               print how each line of a description file (.rld) is read, and why a
               skipped line is skipped; exit 1 when a line that looks meant as a chunk,
-              field or extended line is skipped, 2 when the file cannot be read
+              field or extended line is skipped or the file is too large to be read
+              (32 MiB), 2 when the file cannot be read
   --          end of options: every later argument is a file
 
 Text output: one line per chunk, indented two spaces per level (past 64 levels the

@@ -1,7 +1,6 @@
 #include "dump/dump_run.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -41,8 +40,8 @@ std::string RefusalText(const Opened& opened) {
   const inspector::OpenOutcome outcome = opened.riff.outcome;
   if (outcome == inspector::OpenOutcome::kTooShort) return std::string(kFileTooShort);
   std::string text(inspector::OutcomeText(outcome));
-  if (outcome == inspector::OpenOutcome::kCannotOpen && opened.error != 0)
-    text += std::string(": ") + std::strerror(opened.error);
+  if (outcome == inspector::OpenOutcome::kCannotOpen)
+    text += ": " + inspector::OpenFailureReason(opened.error);
   return text;
 }
 

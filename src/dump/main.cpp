@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "descriptions/data_dirs.h"
+#include "descriptions/description_limits.h"
 #include "descriptions/rld_check.h"
 #include "dump/command_line.h"
 #include "dump/dump_run.h"
@@ -59,9 +60,11 @@ int CheckDescriptionFile(const std::string& path) {
     try {
       std::ifstream file(path, std::ios::binary);
       if (file.is_open()) {
+        // Never more than the program would read: a device or a pipe may never end.
         char buffer[65536];
-        while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-          text.append(buffer, size_t(file.gcount()));
+        while (text.size() <= descriptions::kMaxDescriptionSize &&
+               (file.read(buffer, sizeof buffer) || file.gcount() > 0))
+          text.append(buffer, static_cast<size_t>(file.gcount()));
         read = !file.bad();
       }
     } catch (const std::exception&) {
@@ -72,6 +75,17 @@ int CheckDescriptionFile(const std::string& path) {
     ErrorLine(std::string(dump::kProgramName) + ": " + dump::TerminalName(path) +
               ": cannot read the file");
     return dump::kExitRefused;
+  }
+  if (text.size() > descriptions::kMaxDescriptionSize) {
+    // The window would not read it either; the size is known only for a regular file.
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(path, sizeError);
+    const std::string line =
+        sizeError ? descriptions::NotReadText(dump::TerminalName(path),
+                                              descriptions::kMaxDescriptionSize, true)
+                  : descriptions::NotReadText(dump::TerminalName(path), size);
+    if (WriteAll(STDOUT_FILENO, line + "\n") != 0) return dump::kExitRefused;
+    return dump::kExitDamaged;
   }
   // Everything shown of the file is escaped: a description is no more trusted than a file.
   std::ostringstream report;

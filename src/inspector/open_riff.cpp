@@ -1,6 +1,7 @@
 #include "inspector/open_riff.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "descriptions/list_def_loader.h"
 
@@ -103,6 +104,10 @@ std::string_view OutcomeText(OpenOutcome outcome) {
       break;
   }
   return {};
+}
+
+std::string OpenFailureReason(int openError) {
+  return openError != 0 ? std::string(std::strerror(openError)) : std::string("Not a regular file");
 }
 
 }  // namespace inspector

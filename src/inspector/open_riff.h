@@ -56,6 +56,10 @@ OpenedRiff OpenRiff(std::unique_ptr<riff::FileSource> file, const std::string& f
 // The text a user sees for an outcome; empty for kShown, kTooShort and kStopped.
 std::string_view OutcomeText(OpenOutcome outcome);
 
+// Why a file could not be opened, for kCannotOpen: the system's words for `openError`, or
+// "Not a regular file" for 0 (a file that opened but is not one to walk).
+std::string OpenFailureReason(int openError);
+
 // The directory of a path: up to and including its last '/'; empty without one.
 std::string DirectoryOf(const std::string& path);
 

@@ -14,17 +14,4 @@ FileHeader CheckHeader(ByteSource& source) {
   return {HeaderKind::kNotRiff, size};
 }
 
-std::string_view HeaderErrorText(HeaderKind kind) {
-  switch (kind) {
-    case HeaderKind::kBigEndian:
-      return kBigEndianNotSupported;
-    case HeaderKind::kNotRiff:
-      return kNotRiffFile;
-    case HeaderKind::kRiff:
-    case HeaderKind::kTooShort:
-      break;
-  }
-  return {};
-}
-
 }  // namespace riff

@@ -34,7 +34,4 @@ inline constexpr std::string_view kNotRiffFile = "Not a RIFF file";
 inline constexpr std::string_view kTooShortForRiff = "File too short to be a RIFF file";
 inline constexpr std::string_view kErrorTitle = "Error";
 
-// The text for a refused header; empty for kRiff and kTooShort, which show none.
-std::string_view HeaderErrorText(HeaderKind kind);
-
 }  // namespace riff

@@ -43,14 +43,14 @@ class ReadableWindowTest : public QObject {
                "u32: Entry 1: Flags (key frame, no time, list, compressor changed)\nend\n");
     avi_ = QString::fromStdString(dir_.Write(
         "controls.avi",
-        List("RIFF", "AVI ",
-             {List("LIST", "strl",
-                   {Chunk("strh",
-                          Cat({Raw("auds"), Raw(std::string_view("a\1b\0", 4)), Le32(7)}))}),
-              Chunk(std::string_view("\0\0\0\0", 4), {}),
-              Chunk("a\x1f"
-                    "b\x7f",
-                    {})})));
+        List(
+            "RIFF", "AVI ",
+            {List("LIST", "strl",
+                  {Chunk("strh", Cat({Raw("auds"), Raw(std::string_view("a\1b\0", 4)), Le32(7)}))}),
+             Chunk(std::string_view("\0\0\0\0", 4), {}),
+             Chunk("a\x1f"
+                   "b\x7f",
+                   {})})));
   }
 
   // Control bytes in ids and values are written out as the command-line dump writes them.
@@ -90,6 +90,21 @@ class ReadableWindowTest : public QObject {
         row.width() > 0 && row.intersects(tree->viewport()->rect()),
         qPrintable(
             QString("%1,%2 %3x%4").arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())));
+  }
+
+  // A selected row is marked across the whole pane, however short its text.
+  void selectionSpansThePane() {
+    auto frm = OpenShown(avi_);
+    window_parts::Part<QSplitter>(*frm, "splitter")->setSizes({400, 400});
+    QTreeView* tree = window_parts::Tree(*frm);
+    const QModelIndex root = frm->model()->index(0, 0);
+    Select(*frm, frm->model()->index(1, 0, root));
+    QTRY_VERIFY(tree->viewport()->width() > 300);
+    const QImage image = tree->viewport()->grab().toImage();
+    const int x = tree->viewport()->width() - 3;
+    const int selected = tree->visualRect(tree->currentIndex()).center().y();
+    const int other = tree->visualRect(frm->model()->index(2, 0, root)).center().y();
+    QCOMPARE_NE(image.pixel(x, selected), image.pixel(x, other));
   }
 
   // At 480 and 350 pixels the values stay in sight: the names give way, cut with an

@@ -230,6 +230,22 @@ TEST_F(DumpScripts, CheckDescriptionEscapesWhatItShows) {
          "", 0);
 }
 
+// A description too large for the program to read is reported as such, without reading
+// more of it than the program would: a device that never ends is given up on too.
+TEST_F(DumpScripts, CheckDescriptionStopsWhereTheProgramWould) {
+  ASSERT_EQ(truncate(dir_.Write("big.rld", "").c_str(), 33554432), 0);
+  const std::string why = " was not read: the descriptions of one file may take 64 MiB in all\n";
+  Expect({"--check-description", "big.rld"}, In(),
+         "description too large: big.rld (33554432 bytes)" + why, "", 1);
+#if !defined(__SANITIZE_ADDRESS__)
+  // A read without end fails at the memory limit instead of ending the test machine's run.
+  RunOptions limited = In();
+  limited.wrapper = {"/bin/sh", "-c", "ulimit -v 1000000; exec \"$0\" \"$@\""};
+  Expect({"--check-description", "/dev/zero"}, limited,
+         "description too large: /dev/zero (more than 33554431 bytes)" + why, "", 1);
+#endif
+}
+
 // A FIFO written by a thread of the test once tavrel-dump opens it.
 TEST_F(DumpScripts, PipesAndFifosAreReadAsStreams) {
   const std::string fifo = dir_.dir() + "ok.fifo";

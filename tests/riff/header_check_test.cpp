@@ -27,10 +27,6 @@ TEST(HeaderCheck, Outcomes) {
     riff::MemorySource source(c.bytes);
     EXPECT_EQ(riff::CheckHeader(source).kind, c.kind);
   }
-  EXPECT_EQ(riff::HeaderErrorText(riff::HeaderKind::kBigEndian),
-            "Big endian files are not supported");
-  EXPECT_EQ(riff::HeaderErrorText(riff::HeaderKind::kNotRiff), "Not a RIFF file");
-  EXPECT_TRUE(riff::HeaderErrorText(riff::HeaderKind::kTooShort).empty());
 }
 
 TEST(HeaderCheck, TopLevelLengthIsWidened) {
