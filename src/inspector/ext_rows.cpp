@@ -308,10 +308,14 @@ class ExtRows final : public FieldRows {
             const auto it = values_.find(name);
             if (it == values_.end()) return std::nullopt;
             const auto kind = kinds_.find(name);
-            if (kind != kinds_.end() && kind->second == FieldKind::kFourcc) {
-              uint8_t b[4];
-              for (int i = 0; i < 4; ++i) b[i] = uint8_t(it->second.raw >> (8 * i));
-              return FourccText(b, 4);
+            if (kind != kinds_.end() &&
+                (kind->second == FieldKind::kFourcc || kind->second == FieldKind::kText)) {
+              uint8_t b[8] = {};
+              const uint32_t width = std::min<uint32_t>(it->second.widthBytes, 8);
+              for (uint32_t i = 0; i < width; ++i)
+                b[i] = static_cast<uint8_t>(it->second.raw >> (8 * i));
+              return kind->second == FieldKind::kFourcc ? FourccText(b, 4)
+                                                        : ShownText(UpToNul(b, width));
             }
             const std::optional<double> n = NumberOf(name);
             return n ? DerivedText(*n, separator_) : std::string();
@@ -400,9 +404,11 @@ class ExtRows final : public FieldRows {
       return false;
     }
     const uint8_t* bytes = Read(spec.bytes);
-    const uint64_t raw = spec.syncsafe
-                             ? Syncsafe(bytes, spec.bytes)
-                             : Number(bytes, std::min<uint32_t>(spec.bytes, 8), spec.bigEndian);
+    // A text keeps its bytes in file order, as a FOURCC does, to compare with case texts.
+    const uint64_t raw =
+        spec.syncsafe ? Syncsafe(bytes, spec.bytes)
+                      : Number(bytes, std::min<uint32_t>(spec.bytes, 8),
+                               spec.bigEndian && spec.kind != FieldKind::kText);
     pos_ += spec.bytes;
     Remember(spec, raw);
     return Add(leading, FieldRow(prefix, spec, raw, bytes, spec.bytes, leading));

@@ -56,6 +56,8 @@ bool SelectsLayout(const descriptions::FieldSpec& spec) {
     case FieldKind::kUnixTime:
     case FieldKind::kFileTime:
       return true;
+    case FieldKind::kText:  // a short code ("TT2"), compared as a FOURCC is
+      return spec.bytes <= 8;
     default:
       return false;
   }

@@ -185,6 +185,21 @@ const Expected kExpected[] = {
     {"id3frames23.wav", "id3 ", 0, "Frame 6: Value", "Calm"},
     {"id3frames23.wav", "id3 ", 0, "Frame 7: Picture type", "3 (Front cover)"},
     {"id3frames23.wav", "id3 ", 0, "Frame 7: Picture", "48 bytes"},
+    // ID3v2.2 (three-letter ids, laid out by make/id3v22.py): exiftool -a -G1 (Title
+    // "Tone B", Artist "Tav", Comment "(Note) Version two", PictureFormat PNG, PictureType
+    // Front Cover, PictureDescription Cover, Picture 32 bytes); mutagen reads the same.
+    {"id3v22.wav", "id3 ", 0, "Version, major", "2"},
+    {"id3v22.wav", "id3 ", 0, "Frame 1: ID", "TT2"},
+    {"id3v22.wav", "id3 ", 0, "Frame 1: Text", "Tone B"},
+    {"id3v22.wav", "id3 ", 0, "Frame 2: Encoding", "1 (UTF-16)"},
+    {"id3v22.wav", "id3 ", 0, "Frame 2: Text", "Tav"},
+    {"id3v22.wav", "id3 ", 0, "Frame 3: Description", "Note"},
+    {"id3v22.wav", "id3 ", 0, "Frame 3: Text", "Version two"},
+    {"id3v22.wav", "id3 ", 0, "Frame 4: Image format", "PNG"},
+    {"id3v22.wav", "id3 ", 0, "Frame 4: Picture type", "3 (Front cover)"},
+    {"id3v22.wav", "id3 ", 0, "Frame 4: Description", "Cover"},
+    {"id3v22.wav", "id3 ", 0, "Frame 4: Picture", "32 bytes"},
+    {"id3v22.wav", "id3 ", 0, "Padding", "10 bytes"},
     // bext version 2: mediainfo -f (bext_Version 2, LoudnessValue -23.05, LoudnessRange
     // 5.12, MaxTruePeakLevel -1.05, MaxMomentaryLoudness -18.00, MaxShortTermLoudness
     // -20.50) and exiftool (BWFVersion 2, Description).
