@@ -405,10 +405,9 @@ class ExtRows final : public FieldRows {
     }
     const uint8_t* bytes = Read(spec.bytes);
     // A text keeps its bytes in file order, as a FOURCC does, to compare with case texts.
-    const uint64_t raw =
-        spec.syncsafe ? Syncsafe(bytes, spec.bytes)
-                      : Number(bytes, std::min<uint32_t>(spec.bytes, 8),
-                               spec.bigEndian && spec.kind != FieldKind::kText);
+    const uint64_t raw = spec.syncsafe ? Syncsafe(bytes, spec.bytes)
+                                       : Number(bytes, std::min<uint32_t>(spec.bytes, 8),
+                                                spec.bigEndian && spec.kind != FieldKind::kText);
     pos_ += spec.bytes;
     Remember(spec, raw);
     return Add(leading, FieldRow(prefix, spec, raw, bytes, spec.bytes, leading));
