@@ -44,5 +44,5 @@ void BackgroundJob::CancelAndWait() {
 int BackgroundJob::Percent() const {
   if (!control_ || control_->total == 0) return 0;
   const uint64_t done = std::min(control_->done.load(), control_->total);
-  return int(done * 100 / control_->total);
+  return static_cast<int>(done * 100 / control_->total);
 }

@@ -20,7 +20,7 @@ QString ShownText(const riff::ChunkTree& tree, int32_t node) {
   const uint32_t id = tree.node(node).id;
   if (!tree.IsError(node) && !riff::IsContainer(id) && text.size() < 4) {
     text.clear();
-    for (int i = 0; i < 4; ++i) text.push_back(char((id >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i) text.push_back(static_cast<char>((id >> (8 * i)) & 0xFF));
   }
   return QString::fromStdString(inspector::ControlsEscaped(inspector::ToDisplayText(text)));
 }
@@ -53,8 +53,9 @@ uint32_t ChunkTreeModel::ShownCount(int32_t parent) const {
 int64_t ChunkTreeModel::MoveWindow(int32_t parent, int64_t first) {
   const uint32_t children = tree().ChildCount(parent);
   Window w = WindowOf(parent);
-  first = std::clamp<int64_t>(first, 0, int64_t(children) - int64_t(w.count));
-  const int64_t moved = first - int64_t(w.first);
+  first =
+      std::clamp<int64_t>(first, 0, static_cast<int64_t>(children) - static_cast<int64_t>(w.count));
+  const int64_t moved = first - static_cast<int64_t>(w.first);
   if (moved == 0) return 0;
   const QModelIndex at = parent == riff::kNoParent ? QModelIndex() : IndexOf(parent);
   const bool seen = parent == riff::kNoParent || at.isValid();
@@ -65,34 +66,34 @@ int64_t ChunkTreeModel::MoveWindow(int32_t parent, int64_t first) {
       windows_[parent] = next;
   };
   if (!seen) {  // no view holds rows of a list outside its parent's window
-    set({uint32_t(first), w.count});
+    set({static_cast<uint32_t>(first), w.count});
     return moved;
   }
   // Rows leave at one end and enter at the other; a jump wider than the window replaces
   // every row.
-  const uint32_t step = uint32_t(std::min<int64_t>(std::abs(moved), w.count));
+  const uint32_t step = static_cast<uint32_t>(std::min<int64_t>(std::abs(moved), w.count));
   const uint32_t kept = w.count - step;
   const uint32_t full = w.count;
   if (moved > 0) {
-    beginRemoveRows(at, 0, int(step) - 1);
+    beginRemoveRows(at, 0, static_cast<int>(step) - 1);
     set({w.first + step, kept});
     endRemoveRows();
-    beginInsertRows(at, int(kept), int(full) - 1);
-    set({uint32_t(first), full});
+    beginInsertRows(at, static_cast<int>(kept), static_cast<int>(full) - 1);
+    set({static_cast<uint32_t>(first), full});
     endInsertRows();
   } else {
-    beginRemoveRows(at, int(kept), int(full) - 1);
+    beginRemoveRows(at, static_cast<int>(kept), static_cast<int>(full) - 1);
     set({w.first, kept});
     endRemoveRows();
-    beginInsertRows(at, 0, int(step) - 1);
-    set({uint32_t(first), full});
+    beginInsertRows(at, 0, static_cast<int>(step) - 1);
+    set({static_cast<uint32_t>(first), full});
     endInsertRows();
   }
   return moved;
 }
 
 QModelIndex ChunkTreeModel::Reveal(int32_t node) {
-  if (node < 0 || size_t(node) >= tree().size()) return {};
+  if (node < 0 || static_cast<size_t>(node) >= tree().size()) return {};
   // From the top down, so that each list is shown before its window is moved.
   std::vector<int32_t> path;
   for (int32_t n = node; n != riff::kNoParent; n = tree().node(n).parent) path.push_back(n);
@@ -101,7 +102,7 @@ QModelIndex ChunkTreeModel::Reveal(int32_t node) {
     const uint32_t row = tree().Row(*n);
     const Window w = WindowOf(parent);
     if (row < w.first || row >= w.first + w.count)
-      MoveWindow(parent, int64_t(row) - int64_t(w.count / 2));
+      MoveWindow(parent, static_cast<int64_t>(row) - static_cast<int64_t>(w.count / 2));
   }
   return IndexOf(node);
 }
@@ -121,36 +122,37 @@ bool ChunkTreeModel::DeeperThan(int32_t node, uint32_t levels) const {
 }
 
 QModelIndex ChunkTreeModel::IndexOf(int32_t node) const {
-  if (node < 0 || size_t(node) >= tree().size()) return {};
+  if (node < 0 || static_cast<size_t>(node) >= tree().size()) return {};
   int row = -1;
   for (int32_t n = node; n != riff::kNoParent; n = tree().node(n).parent) {
     const Window w = WindowOf(tree().node(n).parent);
     const uint32_t inList = tree().Row(n);
     if (inList < w.first || inList >= w.first + w.count) return {};
-    if (n == node) row = int(inList - w.first);
+    if (n == node) row = static_cast<int>(inList - w.first);
   }
-  return createIndex(row, 0, quintptr(node));
+  return createIndex(row, 0, static_cast<quintptr>(node));
 }
 
 QModelIndex ChunkTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || column != 0) return {};
   const int32_t p = parent.isValid() ? NodeOf(parent) : riff::kNoParent;
   const Window w = WindowOf(p);
-  if (uint32_t(row) >= w.count) return {};
-  return createIndex(row, 0, quintptr(tree().Child(p, w.first + uint32_t(row))));
+  if (static_cast<uint32_t>(row) >= w.count) return {};
+  return createIndex(row, 0,
+                     static_cast<quintptr>(tree().Child(p, w.first + static_cast<uint32_t>(row))));
 }
 
 QModelIndex ChunkTreeModel::parent(const QModelIndex& child) const {
   if (!child.isValid()) return {};
   const int32_t p = tree().node(NodeOf(child)).parent;
   if (p == riff::kNoParent) return {};
-  const int64_t row = int64_t(tree().Row(p)) - WindowOf(tree().node(p).parent).first;
-  return createIndex(int(row), 0, quintptr(p));
+  const int64_t row = static_cast<int64_t>(tree().Row(p)) - WindowOf(tree().node(p).parent).first;
+  return createIndex(static_cast<int>(row), 0, static_cast<quintptr>(p));
 }
 
 int ChunkTreeModel::rowCount(const QModelIndex& parent) const {
   if (parent.column() > 0) return 0;
-  return int(ShownCount(parent.isValid() ? NodeOf(parent) : riff::kNoParent));
+  return static_cast<int>(ShownCount(parent.isValid() ? NodeOf(parent) : riff::kNoParent));
 }
 
 int ChunkTreeModel::columnCount(const QModelIndex&) const {

@@ -29,7 +29,9 @@ class ChunkTreeModel final : public QAbstractItemModel {
   const std::shared_ptr<const inspector::Document>& document() const { return document_; }
   const riff::ChunkTree& tree() const { return document_ ? document_->tree() : kEmpty; }
   // The store's index of the node behind a model index.
-  static int32_t NodeOf(const QModelIndex& index) { return int32_t(index.internalId()); }
+  static int32_t NodeOf(const QModelIndex& index) {
+    return static_cast<int32_t>(index.internalId());
+  }
   // The model index of a node of the store; invalid for -1 and for a node outside the
   // window of rows of one of its lists.
   // True when the node lies more than `levels` levels deep (root-level nodes lie one deep).

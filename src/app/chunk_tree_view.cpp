@@ -22,7 +22,8 @@ int32_t NodeOrTop(const QModelIndex& index) {
 // The list row under `parent` of the current node or the list holding it; -1: none.
 int64_t RowOfCurrentUnder(const ChunkTreeModel& model, const QModelIndex& current, int32_t parent) {
   for (QModelIndex at = current; at.isValid(); at = at.parent())
-    if (NodeOrTop(at.parent()) == parent) return int64_t(model.FirstShown(parent)) + at.row();
+    if (NodeOrTop(at.parent()) == parent)
+      return static_cast<int64_t>(model.FirstShown(parent)) + at.row();
   return -1;
 }
 
@@ -95,17 +96,17 @@ bool ChunkTreeView::Slide(const QModelIndex& shown) {
   // under a quarter of the window, so that a move never brings the other end near, and
   // more than a page, so that PageUp and PageDown never step past the window's ends.
   const int page = viewport()->height() / std::max(fontMetrics().height(), 1) + 1;
-  const uint32_t margin = std::max(rows.maxListRows() / 8, uint32_t(page));
+  const uint32_t margin = std::max(rows.maxListRows() / 8, static_cast<uint32_t>(page));
   for (QModelIndex at = shown; at.isValid(); at = at.parent()) {
     const int32_t parent = NodeOrTop(at.parent());
     const uint32_t first = rows.FirstShown(parent), count = rows.ShownCount(parent);
     const uint32_t all = rows.tree().ChildCount(parent);
     if (all <= count) continue;
     int64_t target = first;
-    if (uint32_t(at.row()) + margin >= count && first + count < all)
-      target = int64_t(first) + count / 2;
-    else if (uint32_t(at.row()) < margin && first > 0)
-      target = int64_t(first) - count / 2;
+    if (static_cast<uint32_t>(at.row()) + margin >= count && first + count < all)
+      target = static_cast<int64_t>(first) + count / 2;
+    else if (static_cast<uint32_t>(at.row()) < margin && first > 0)
+      target = static_cast<int64_t>(first) - count / 2;
     else
       continue;
     // Scrolling never takes the selected node out of the rows shown: that would select
@@ -136,7 +137,7 @@ void ChunkTreeView::AlignShownWindows() {
         const int64_t all = rows.tree().ChildCount(list);
         if (rows.FirstShown(list) + rows.ShownCount(list) < all)
           Move(list, PinnedFirst(list, all), at);
-        const int count = int(rows.ShownCount(list));
+        const int count = static_cast<int>(rows.ShownCount(list));
         above = count > 0 ? rows.index(count - 1, 0, rows.IndexOf(list)) : QModelIndex();
       }
     }
@@ -170,11 +171,11 @@ void ChunkTreeView::Move(int32_t parent, int64_t first, const QModelIndex& ancho
 void ChunkTreeView::WindowsToEnd() {
   ChunkTreeModel& rows = *Windowed(model());
   for (int32_t parent = riff::kNoParent;;) {
-    Move(parent, int64_t(rows.tree().ChildCount(parent)), {});
+    Move(parent, static_cast<int64_t>(rows.tree().ChildCount(parent)), {});
     const uint32_t count = rows.ShownCount(parent);
     if (count == 0) return;
     const QModelIndex at = parent == riff::kNoParent ? QModelIndex() : rows.IndexOf(parent);
-    const QModelIndex last = rows.index(int(count) - 1, 0, at);
+    const QModelIndex last = rows.index(static_cast<int>(count) - 1, 0, at);
     if (!isExpanded(last)) return;
     parent = ChunkTreeModel::NodeOf(last);
   }

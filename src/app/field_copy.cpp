@@ -64,7 +64,7 @@ void CopyFieldRows(QWidget* parent, const QTableView& view, const FieldListModel
       const qint64 at = rows.firstRow() + row;
       text += rows.Text(at, 0) + " = " + rows.Text(at, 1) + "\n";
       if (progress && ++done % kRowsPerStep == 0) {
-        progress->setValue(int(done * 1000 / count));
+        progress->setValue(static_cast<int>(done * 1000 / count));
         cancelled = progress->wasCanceled();
       }
     }

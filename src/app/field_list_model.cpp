@@ -5,6 +5,7 @@
 
 #include "app/tavrel_application.h"
 #include "inspector/display_text.h"
+#include "riff/narrow.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr size_t kCacheSize = 512;  // more than a screen of rows
 // Names and values as shown: control characters written out rather than drawn as boxes.
 QString Q(const std::string& text) {
   const std::string shown = inspector::ControlsEscaped(text);
-  return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
+  return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
 }  // namespace
@@ -26,8 +27,8 @@ void FieldListModel::Show(std::shared_ptr<inspector::FieldRows> rows, const QStr
   rows_ = std::move(rows);
   title_ = title;
   // A view counts its rows in int.
-  total_ = rows_ ? qint64(std::min<uint64_t>(rows_->size(), INT_MAX)) : 0;
-  shown_ = int(std::min<qint64>({total_, firstRows_, maxViewRows_}));
+  total_ = rows_ ? riff::ClampTo<int>(rows_->size()) : 0;
+  shown_ = static_cast<int>(std::min<qint64>({total_, firstRows_, maxViewRows_}));
   base_ = 0;
   for (Cached& c : cache_) c.row = -1;
   failureReported_ = false;
@@ -47,9 +48,9 @@ void FieldListModel::Clear() {
 }
 
 const inspector::FieldItem& FieldListModel::Item(qint64 row) const {
-  Cached& slot = cache_[size_t(row) % cache_.size()];
+  Cached& slot = cache_[static_cast<size_t>(row) % cache_.size()];
   if (slot.row != row) {
-    slot.item = rows_->Row(uint64_t(row));
+    slot.item = rows_->Row(static_cast<uint64_t>(row));
     slot.row = row;
   }
   return slot.item;
@@ -135,7 +136,7 @@ bool FieldListModel::canFetchMore(const QModelIndex& parent) const {
 
 void FieldListModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
-  const int more = int(std::min<qint64>(
+  const int more = static_cast<int>(std::min<qint64>(
       {total_ - base_ - shown_, std::max(shown_, firstRows_), maxViewRows_ - shown_}));
   beginInsertRows({}, shown_, shown_ + more - 1);
   shown_ += more;
@@ -151,7 +152,7 @@ qint64 FieldListModel::MoveWindow(qint64 first) {
   QModelIndexList after;
   for (const QModelIndex& i : before) {
     const qint64 row = i.row() - moved;
-    after << (row >= 0 && row < shown_ ? index(int(row), i.column()) : QModelIndex());
+    after << (row >= 0 && row < shown_ ? index(static_cast<int>(row), i.column()) : QModelIndex());
   }
   base_ = first;
   changePersistentIndexList(before, after);

@@ -48,7 +48,7 @@ void FieldListView::verticalScrollbarValueChanged(int value) {
     moved = rows->MoveWindow(rows->firstRow() + half);
   else if (value == 0 && rows->RowsBefore())
     moved = rows->MoveWindow(rows->firstRow() - half);
-  if (moved != 0) scroll->setValue(int(value - moved));
+  if (moved != 0) scroll->setValue(static_cast<int>(value - moved));
 }
 
 void FieldListView::keyPressEvent(QKeyEvent* event) {
@@ -58,7 +58,7 @@ void FieldListView::keyPressEvent(QKeyEvent* event) {
     if (auto* rows = qobject_cast<FieldListModel*>(model()))
       rows->MoveWindow(home ? 0 : rows->totalRows());
     QKeyEvent toEnd(event->type(), event->key(), event->modifiers() | Qt::ControlModifier,
-                    event->text(), event->isAutoRepeat(), ushort(event->count()));
+                    event->text(), event->isAutoRepeat(), static_cast<ushort>(event->count()));
     QTableView::keyPressEvent(&toEnd);
     event->setAccepted(toEnd.isAccepted());
     return;

@@ -11,10 +11,10 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Find");
   cmbKind = new QComboBox(this);
   cmbKind->setObjectName("cmbFindKind");
-  cmbKind->addItem("Chunk id or list type", int(FindKind::kId));
-  cmbKind->addItem("Text in chunk names", int(FindKind::kText));
-  cmbKind->addItem("Bytes as hex pairs", int(FindKind::kHexBytes));
-  cmbKind->addItem("Bytes as text", int(FindKind::kTextBytes));
+  cmbKind->addItem("Chunk id or list type", static_cast<int>(FindKind::kId));
+  cmbKind->addItem("Text in chunk names", static_cast<int>(FindKind::kText));
+  cmbKind->addItem("Bytes as hex pairs", static_cast<int>(FindKind::kHexBytes));
+  cmbKind->addItem("Bytes as text", static_cast<int>(FindKind::kTextBytes));
   edtText = new QLineEdit(this);
   edtText->setObjectName("edtFind");
   edtText->setMinimumWidth(240);
@@ -29,7 +29,7 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
 }
 
 FindKind FindDialog::kind() const {
-  return FindKind(cmbKind->currentData().toInt());
+  return static_cast<FindKind>(cmbKind->currentData().toInt());
 }
 
 QString FindDialog::text() const {
@@ -37,7 +37,7 @@ QString FindDialog::text() const {
 }
 
 void FindDialog::Set(FindKind kind, const QString& text) {
-  cmbKind->setCurrentIndex(cmbKind->findData(int(kind)));
+  cmbKind->setCurrentIndex(cmbKind->findData(static_cast<int>(kind)));
   edtText->setText(text);
   edtText->selectAll();
 }

@@ -162,7 +162,28 @@ void TFrmMain::BuildControls() {
   splitter->setHandleWidth(3);
   splitter->setChildrenCollapsible(false);
   setCentralWidget(splitter);
+  BuildTree();
+  BuildNodePane();
+  splitter->addWidget(tree);
+  splitter->addWidget(pnlView);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({192, 285});
+  BuildStatusBar();
 
+  BuildWorkControls();
+  BuildFindControls();
+  BuildSaveDialog();
+  for (QAction* dumpOnly : {itmCopyHex, itmCopyText, itmSelectAll}) hexView->addAction(dumpOnly);
+  statusValues = Named(new QLabel(status), "statusValues");
+  statusValues->setTextFormat(Qt::PlainText);
+  status->addWidget(statusValues, 2);
+  connect(hexView, &hexview::HexView::selectionChanged, this,
+          [this] { GuardedCall([this] { ShowSelectionStatus(); }); });
+
+  tree->setFocus();
+}
+
+void TFrmMain::BuildTree() {
   tree = Named(new ChunkTreeView(splitter), "tree");
   model_ = new ChunkTreeModel(this);
   tree->setModel(model_);
@@ -186,7 +207,10 @@ void TFrmMain::BuildControls() {
   KeepCurrentInSight(*tree);
   connect(tree, &QTreeView::expanded, this,
           [this](const QModelIndex& node) { GuardedCall([&] { treeExpanded(node); }); });
+}
 
+// The selected node's offsets and sizes above its data: the dump or the field list.
+void TFrmMain::BuildNodePane() {
   pnlView = Named(new QWidget(splitter), "pnlView");
   pnlView->setAutoFillBackground(true);
   pnlView->setBackgroundRole(QPalette::Base);
@@ -221,7 +245,10 @@ void TFrmMain::BuildControls() {
   viewLayout->addWidget(viewArea, 1);
 
   hexView = Named(new hexview::HexView(viewArea), "hexView");
+  BuildFieldList(viewArea);
+}
 
+void TFrmMain::BuildFieldList(QWidget* viewArea) {
   chkView = Named(new FieldListView(viewArea), "chkView");
   fieldList_ = new FieldListModel(this);
   chkView->setModel(fieldList_);
@@ -242,12 +269,9 @@ void TFrmMain::BuildControls() {
   chkView->setAccessibleName("Fields");
   chkView->installEventFilter(this);
   chkView->hide();
+}
 
-  splitter->addWidget(tree);
-  splitter->addWidget(pnlView);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({192, 285});
-
+void TFrmMain::BuildStatusBar() {
   status = Named(statusBar(), "status");
   status->setSizeGripEnabled(true);
   statusText = Named(new QLabel(status), "statusText");
@@ -260,18 +284,6 @@ void TFrmMain::BuildControls() {
   connect(btnProblems, &QToolButton::clicked, this,
           [this] { GuardedCall([this] { ShowProblems(); }); });
   status->addPermanentWidget(btnProblems);
-
-  BuildWorkControls();
-  BuildFindControls();
-  BuildSaveDialog();
-  for (QAction* dumpOnly : {itmCopyHex, itmCopyText, itmSelectAll}) hexView->addAction(dumpOnly);
-  statusValues = Named(new QLabel(status), "statusValues");
-  statusValues->setTextFormat(Qt::PlainText);
-  status->addWidget(statusValues, 2);
-  connect(hexView, &hexview::HexView::selectionChanged, this,
-          [this] { GuardedCall([this] { ShowSelectionStatus(); }); });
-
-  tree->setFocus();
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
@@ -311,9 +323,10 @@ void TFrmMain::itmAboutClick() {
 }
 
 void TFrmMain::ShowError(std::string_view text, const QString& details) {
-  QMessageBox box(QMessageBox::Critical,
-                  QString::fromUtf8(riff::kErrorTitle.data(), qsizetype(riff::kErrorTitle.size())),
-                  QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::Ok, this);
+  QMessageBox box(
+      QMessageBox::Critical,
+      QString::fromUtf8(riff::kErrorTitle.data(), static_cast<qsizetype>(riff::kErrorTitle.size())),
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setObjectName("errorBox");
   if (!details.isEmpty()) {

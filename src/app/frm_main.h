@@ -13,9 +13,9 @@
 
 #include "app/find_dialog.h"
 #include "app/open_progress.h"
-#include "settings/recent_files.h"
 #include "search/export_writer.h"
 #include "search/search_control.h"
+#include "settings/recent_files.h"
 
 class BackgroundJob;
 class QAction;
@@ -127,6 +127,10 @@ class TFrmMain final : public QMainWindow {
 
   void BuildMenu();
   void BuildControls();
+  void BuildTree();
+  void BuildNodePane();
+  void BuildFieldList(QWidget* viewArea);
+  void BuildStatusBar();
   void ShowError(std::string_view text, const QString& details = {});
   void ShowList();
   void ShowNodeViews(const QModelIndex& node);

@@ -62,7 +62,8 @@ bool TFrmMain::SaveChunkData(const QString& path, SaveWhat what) {
   } else {
     const riff::ChunkNode& chunk = model_->tree().node(ChunkTreeModel::NodeOf(node));
     from = chunk.offset + (what == SaveWhat::kChunkWithHeader ? 0 : riff::kHeaderSize);
-    length = uint64_t(chunk.size) + (what == SaveWhat::kChunkWithHeader ? riff::kHeaderSize : 0);
+    length = static_cast<uint64_t>(chunk.size) +
+             (what == SaveWhat::kChunkWithHeader ? riff::kHeaderSize : 0);
   }
   const search::FileIdentity identity = search::IdentityOfDescriptor(file->descriptor());
   const std::string target = QFile::encodeName(path).toStdString();

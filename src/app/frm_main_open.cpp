@@ -16,6 +16,7 @@
 #include "app/tavrel_application.h"
 #include "hexview/hex_view.h"
 #include "inspector/document.h"
+#include "riff/narrow.h"
 
 void TFrmMain::CloseFile() {
   FileClosed();
@@ -46,7 +47,7 @@ void TFrmMain::OpenPath(const std::string& path) {
     inspector::Document::Opened opened;
     {
       opening_ = true;
-      OpenProgress progress(this, info.fileName(), uint64_t(std::max<qint64>(info.size(), 0)),
+      OpenProgress progress(this, info.fileName(), riff::ClampTo<uint64_t>(info.size()),
                             openProgressAfterMs_, openProgressEvery_);
       struct Done {
         bool& flag;

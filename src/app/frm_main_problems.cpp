@@ -33,7 +33,7 @@ void TFrmMain::SelectProblem(size_t problem) {
   int32_t node = chunks.problems()[problem].node;
   // A fault that belongs to no chunk is shown at the end of the tree, where the walk
   // stopped.
-  if (node < 0 || size_t(node) >= chunks.size())
+  if (node < 0 || static_cast<size_t>(node) >= chunks.size())
     node = chunks.Child(riff::kNoParent, chunks.ChildCount(riff::kNoParent) - 1);
   const QModelIndex index = model_->Reveal(node);
   if (!model_->DeeperThan(node, expandDepthLimit_))

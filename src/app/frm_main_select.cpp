@@ -14,7 +14,7 @@
 namespace {
 
 // Copies above this many bytes are asked for first.
-constexpr uint64_t kAskAboveBytes = uint64_t(16) << 20;
+constexpr uint64_t kAskAboveBytes = uint64_t{16} << 20;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void TFrmMain::ShowSelectionStatus() {
   if (!selection.active() || !shown) return statusValues->clear();
   uint8_t bytes[8] = {};
   const uint64_t cursor = selection.cursor();
-  const size_t want = size_t(std::min<uint64_t>(8, selection.end() - cursor));
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(8, selection.end() - cursor));
   const size_t got = shown->file().ReadAt(cursor, bytes, want);
   const uint64_t first = selection.first();
   statusValues->setText(QString("Offset %1 (0x%2), %3 bytes  |  ")
@@ -71,7 +71,8 @@ void TFrmMain::CopyDumpSelection(bool asText) {
     const size_t got = shown->file().ReadAt(selection.first(), bytes.data(), bytes.size());
     const std::string text =
         asText ? search::EscapedBytes(bytes.data(), got) : search::HexPairs(bytes.data(), got);
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    QGuiApplication::clipboard()->setText(
+        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     statusWork->setText(QString("Copied %1 bytes.").arg(got));
   } catch (const std::bad_alloc&) {
     ShowError("There is not enough memory to copy the selection.");

@@ -28,7 +28,7 @@ void ValueLabel::paintEvent(QPaintEvent* event) {
   }
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(room, int(alignment()),
+  painter.drawText(room, static_cast<int>(alignment()),
                    fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
 }
 
@@ -106,7 +106,7 @@ void LabelBlock::Arrange() {
     // Two rows: file and list offset on the left, size and subchunks on the right; four
     // rows: one pair to a row, the values in one column.
     const size_t side = i / 2;
-    const int row = twoRows_ ? int(i % 2) : int(i);
+    const int row = twoRows_ ? static_cast<int>(i % 2) : static_cast<int>(i);
     const int x = twoRows_ && side == 1 ? kLeft + c.caption[0] + kGap + c.value[0] + kGap : kLeft;
     const int y = row * c.pitch;
     const int captionW = twoRows_ ? c.caption[side] : captionWidth;

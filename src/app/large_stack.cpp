@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "riff/narrow.h"
+
 namespace {
 
 // Measured: 320 bytes per level in the tree view's recursive layout; counted with room.
 constexpr size_t kStackPerLevel = 512;
 // The event loop, painting and boxes around the layout's recursion.
-constexpr size_t kStackReserve = size_t(2) << 20;
+constexpr size_t kStackReserve = size_t{2} << 20;
 
 }  // namespace
 
@@ -24,5 +26,5 @@ size_t CurrentStackBytes() {
 
 uint32_t ExpandDepthLimit(size_t stackBytes) {
   if (stackBytes <= kStackReserve) return 1;
-  return uint32_t(std::min<size_t>((stackBytes - kStackReserve) / kStackPerLevel, UINT32_MAX));
+  return riff::ClampTo<uint32_t>((stackBytes - kStackReserve) / kStackPerLevel);
 }

@@ -63,7 +63,8 @@ bool OpenProgress::Report(uint64_t offset) {
   }
   const uint64_t size = fileSize_ == 0 ? 1 : fileSize_;
   const uint64_t done = std::min(offset, size);
-  dialog_->setValue(int(double(done) / double(size) * kSteps));
+  dialog_->setValue(
+      static_cast<int>(static_cast<double>(done) / static_cast<double>(size) * kSteps));
   // The dialog is window-modal: only it, and what is not the window, takes input here.
   QApplication::processEvents();
   return dialog_ && !dialog_->wasCanceled();

@@ -43,7 +43,8 @@ std::optional<int32_t> RegKey::ReadInt(const char* name) const {
   const qlonglong n = value.toString().trimmed().toLongLong(&ok);
   if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<uint32_t>::max())
     return std::nullopt;
-  return int32_t(uint32_t(n));
+  // A value above INT32_MAX is a 32-bit pattern written unsigned: read back its bits.
+  return static_cast<int32_t>(static_cast<uint32_t>(n));
 }
 
 std::optional<std::string> RegKey::ReadString(const char* name, int maxLen) const {

@@ -16,7 +16,7 @@ bool Fits(const ChunkTreeModel& model, const QModelIndex& list, uint32_t depthLi
     out.tooDeep = true;
     return false;
   }
-  const auto rows = uint64_t(model.rowCount(list));
+  const auto rows = static_cast<uint64_t>(model.rowCount(list));
   if (out.rowsAdded + rows > kExpandAllRows) {
     out.tooMany = true;
     return false;

@@ -40,7 +40,7 @@ std::string RunningProgramDir() {
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0) return {};
-  const std::string_view exe(path, size_t(n));
+  const std::string_view exe(path, static_cast<size_t>(n));
   const size_t slash = exe.rfind('/');
   return slash == std::string_view::npos ? std::string() : std::string(exe.substr(0, slash + 1));
 }

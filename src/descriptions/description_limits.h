@@ -13,7 +13,7 @@ namespace descriptions {
 
 // The bytes that the descriptions of one opened file may take in all: their texts and
 // field records, and the parsed form of their extended lines.
-inline constexpr uint64_t kMaxDescriptionCost = uint64_t(64) << 20;
+inline constexpr uint64_t kMaxDescriptionCost = uint64_t{64} << 20;
 
 // The largest description file read alone: its text is kept twice, as read and as parsed.
 inline constexpr uint64_t kMaxDescriptionSize = (kMaxDescriptionCost - 1) / 2;

@@ -34,7 +34,7 @@ std::optional<std::string_view> DescriptionTables::ListName(uint32_t loweredList
   for (uint32_t i = 0; i < numListDefs; ++i) {
     if (listDefs[i].listType != loweredListType) continue;
     if (listDefs[i].nameOfs == kNoName) return std::nullopt;
-    return TextAt(uint32_t(listDefs[i].nameOfs));
+    return TextAt(static_cast<uint32_t>(listDefs[i].nameOfs));
   }
   return std::nullopt;
 }
@@ -49,8 +49,8 @@ bool DescriptionTables::IdMatches(uint32_t index, uint32_t id) const {
   const uint32_t wild = wildcards[index];
   if (wild == 0) return chunkDefs[index].id == id;
   for (uint32_t b = 0; b < 4; ++b) {
-    const auto want = uint8_t(chunkDefs[index].id >> (8 * b));
-    const auto have = uint8_t(id >> (8 * b));
+    const auto want = static_cast<uint8_t>(chunkDefs[index].id >> (8 * b));
+    const auto have = static_cast<uint8_t>(id >> (8 * b));
     if ((wild >> b & 1) ? !(have >= '0' && have <= '9') : have != want) return false;
   }
   return true;
@@ -72,17 +72,18 @@ std::optional<uint32_t> DescriptionTables::SubchunksAt(
   if (!anyHolds) return std::nullopt;
   const ChunkDef* def = FindChunkDef(id, parentListType);
   if (!def || !Layout(*def)) return std::nullopt;
-  const uint32_t held = holds[size_t(def - chunkDefs.data())];
+  const uint32_t held = holds[static_cast<size_t>(def - chunkDefs.data())];
   if (held == 0) return std::nullopt;
   return held - 1;
 }
 
 FieldDef DescriptionTables::Field(const ChunkDef& chunk, uint32_t index) const {
-  const size_t at = size_t(chunk.fieldsOfs) + size_t(index) * kFieldRecordSize;
+  const size_t at =
+      static_cast<size_t>(chunk.fieldsOfs) + static_cast<size_t>(index) * kFieldRecordSize;
   FieldDef field;
   if (at + kFieldRecordSize > defText.size()) return field;
   std::memcpy(&field.nameOfs, defText.data() + at, 4);
-  field.type = char(defText[at + 4]);
+  field.type = static_cast<char>(defText[at + 4]);
   field.size = defText[at + 5];
   return field;
 }
@@ -92,7 +93,7 @@ std::string_view DescriptionTables::TextAt(uint32_t offset) const {
   const auto* begin = reinterpret_cast<const char*>(defText.data()) + offset;
   const void* nul = std::memchr(begin, 0, defText.size() - offset);
   const size_t length =
-      nul ? size_t(static_cast<const char*>(nul) - begin) : defText.size() - offset;
+      nul ? static_cast<size_t>(static_cast<const char*>(nul) - begin) : defText.size() - offset;
   return {begin, length};
 }
 

@@ -87,7 +87,7 @@ class DescriptionTables final {
   // Why a description was cut or not read, one message each, in the order met.
   std::vector<std::string> problems;
 
-  uint32_t defTextSize() const { return uint32_t(defText.size()); }
+  uint32_t defTextSize() const { return static_cast<uint32_t>(defText.size()); }
 
  private:
   bool IdMatches(uint32_t index, uint32_t id) const;

@@ -30,25 +30,25 @@ void EnumDef::BuildIndex() {
 
 bool EnumDef::Add(EnumEntry entry) {
   entries.push_back(std::move(entry));
-  return Index(*this, uint32_t(entries.size() - 1));
+  return Index(*this, static_cast<uint32_t>(entries.size() - 1));
 }
 
 const EnumEntry* EnumDef::Find(uint64_t raw, uint32_t widthBytes, bool isSigned,
                                uint8_t bits) const {
   uint64_t key = raw;
-  if (isSigned && bits > 0 && bits < 64 && (raw >> (bits - 1) & 1)) key |= ~uint64_t(0) << bits;
+  if (isSigned && bits > 0 && bits < 64 && (raw >> (bits - 1) & 1)) key |= ~uint64_t{0} << bits;
   const EnumEntry* found = nullptr;
   if (const auto it = byNumber.find(key); it != byNumber.end()) found = &entries[it->second];
   if (!byText.empty() && widthBytes > 0) {
     // A text entry pads with spaces to the field's width: compare without them.
     const uint32_t width = std::min<uint32_t>(widthBytes, 8);
     std::string text;
-    for (uint32_t i = 0; i < width; ++i) text.push_back(char(raw >> (8 * i) & 0xFF));
+    for (uint32_t i = 0; i < width; ++i) text.push_back(static_cast<char>(raw >> (8 * i) & 0xFF));
     text = WithoutTrailingSpaces(std::move(text));
     if (const auto it = byText.find(text); it != byText.end()) {
       const EnumEntry& entry = entries[it->second];
       if (entry.value.text.size() <= width && !entry.value.isGuid &&
-          (!found || it->second < uint32_t(found - entries.data())))
+          (!found || it->second < static_cast<uint32_t>(found - entries.data())))
         found = &entry;
     }
   }

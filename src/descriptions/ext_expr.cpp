@@ -60,12 +60,12 @@ bool ParseExpr(std::string_view text, Expr& expr, std::string& why) {
     }
     if (c >= '0' && c <= '9') {
       size_t end = i;
-      while (end < text.size() && (std::isalnum(uint8_t(text[end])))) ++end;
+      while (end < text.size() && (std::isalnum(static_cast<uint8_t>(text[end])))) ++end;
       uint64_t n = 0;
       if (!ParseUnsigned(text.substr(i, end - i), n))
         return fail("not a number: " + Quoted(text.substr(i, end - i)));
       if (!wantOperand) return fail("a number right after another value");
-      expr.items.push_back({ExprItem::Kind::kNumber, double(n), {}});
+      expr.items.push_back({ExprItem::Kind::kNumber, static_cast<double>(n), {}});
       wantOperand = false;
       i = end;
       continue;
@@ -150,7 +150,7 @@ std::optional<double> Evaluate(const Expr& expr, const FieldNumber& field) {
           a /= b;
         } else {  // <<: a times 2 to the power b
           if (b < 0 || b > 1024) return std::nullopt;
-          a = std::ldexp(a, int(b));
+          a = std::ldexp(a, static_cast<int>(b));
         }
         break;
       }

@@ -63,7 +63,7 @@ bool FitsRepeat(const LayoutNode& node, bool sized, std::string& why) {
 }
 
 uint32_t WidthBytes(const FieldSpec& f) {
-  return f.bytes ? f.bytes : uint32_t((f.bits + 7) / 8);
+  return f.bytes ? f.bytes : static_cast<uint32_t>((f.bits + 7) / 8);
 }
 
 std::string TypeWords(const FieldSpec& f) {
@@ -108,7 +108,8 @@ std::string ExtParser::OnChunk(uint32_t index) {
   chunkId_ = tables_.chunkDefs[index].id;
   uint8_t wild = 0;
   for (int i = 0; i < 4; ++i)
-    if (char(chunkId_ >> (8 * i) & 0xFF) == kWildcard) wild |= uint8_t(1u << i);
+    if (static_cast<char>(chunkId_ >> (8 * i) & 0xFF) == kWildcard)
+      wild |= static_cast<uint8_t>(1u << i);
   tables_.wildcards[index] = wild;
   tables_.holds[index] = 0;
   topEnded_ = false;
@@ -215,24 +216,26 @@ std::string ExtParser::RangeProblem(const LiteralValue& value, const FieldSpec& 
   if (bits == 0 || bits >= 64) return {};
   bool fits;
   if (field.kind == FieldKind::kSigned) {
-    const auto v = int64_t(value.number);
-    fits = v >= -(int64_t(1) << (bits - 1)) && v < (int64_t(1) << (bits - 1));
+    const auto v = static_cast<int64_t>(value.number);
+    fits = v >= -(int64_t{1} << (bits - 1)) && v < (int64_t{1} << (bits - 1));
   } else {
-    fits = value.number < (uint64_t(1) << bits);
+    fits = value.number < (uint64_t{1} << bits);
   }
   if (fits) return {};
   return "the value " +
-         (field.kind == FieldKind::kSigned ? std::to_string(int64_t(value.number))
+         (field.kind == FieldKind::kSigned ? std::to_string(static_cast<int64_t>(value.number))
                                            : std::to_string(value.number)) +
          " does not fit the " + TypeWords(field) + " field";
 }
 
 std::string ExtParser::EnumRangeProblem(const FieldSpec& field) {
   if (field.enumIndex == kNoEnum) return {};
-  const uint64_t key = uint64_t(uint32_t(field.enumIndex)) << 24 | uint64_t(field.bits) << 16 |
-                       uint64_t(field.kind) << 8 | uint64_t(field.bytes & 0xFF);
+  const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(field.enumIndex)) << 24 |
+                       static_cast<uint64_t>(field.bits) << 16 |
+                       static_cast<uint64_t>(field.kind) << 8 |
+                       static_cast<uint64_t>(field.bytes & 0xFF);
   if (!enumWidthsChecked_.insert(key).second) return {};
-  const EnumDef& def = (*enums_)[size_t(field.enumIndex)];
+  const EnumDef& def = (*enums_)[static_cast<size_t>(field.enumIndex)];
   for (const EnumEntry& e : def.entries) {
     std::string why = RangeProblem(e.value, field);
     if (!why.empty()) return "enumeration " + def.name + ": " + why;
@@ -354,11 +357,11 @@ ExtLineResult ExtParser::Field(std::string_view line) {
       spec.bigEndian = true;
   }
   spec.name = std::string(name);
-  std::string detail =
-      (inBits ? "bit field " : "field ") + DescribeField(spec) +
-      (spec.enumIndex != kNoEnum ? ", enumeration " + (*enums_)[size_t(spec.enumIndex)].name
-                                 : std::string()) +
-      ": " + Quoted(name);
+  std::string detail = (inBits ? "bit field " : "field ") + DescribeField(spec) +
+                       (spec.enumIndex != kNoEnum
+                            ? ", enumeration " + (*enums_)[static_cast<size_t>(spec.enumIndex)].name
+                            : std::string()) +
+                       ": " + Quoted(name);
   std::string enumProblem = EnumRangeProblem(spec);
   if (!spec.encodingField.empty() && !fields_.count(spec.encodingField))
     enumProblem = "by: no field " + Quoted(spec.encodingField) +
@@ -424,7 +427,7 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     if (rest.empty()) return mistake("enum needs a name");
     for (char c : rest)
       if (!IsEnumNameChar(c)) return mistake("not an enumeration name: " + Quoted(rest));
-    if (!enumNames_.emplace(std::string(rest), int32_t(enums_->size())).second)
+    if (!enumNames_.emplace(std::string(rest), static_cast<int32_t>(enums_->size())).second)
       return mistake("enumeration " + Quoted(rest) + " is defined already");
     enums_->push_back({std::string(rest), {}, {}, {}});
     inEnum_ = true;
@@ -437,7 +440,8 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
       return mistake("in takes a list type of 1 to 4 characters");
     uint32_t type = 0;
     for (size_t i = 0; i < 4; ++i)
-      type |= uint32_t(uint8_t(i < rest.size() ? rest[i] : ' ') | 0x20) << (8 * i);
+      type |= static_cast<uint32_t>(static_cast<uint8_t>(i < rest.size() ? rest[i] : ' ') | 0x20)
+              << (8 * i);
     tables_.scopes[chunkIndex_] = type;
     return {ExtLineResult::Kind::kRead,
             "the chunk is described only inside lists of type " + Quoted(rest)};
@@ -448,7 +452,7 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     uint64_t at = 0;
     if (!ParseUnsigned(rest, at) || at > UINT32_MAX - 1)
       return mistake("subchunks takes the byte of the data where they begin, from 0 up");
-    tables_.holds[chunkIndex_] = uint32_t(at) + 1;
+    tables_.holds[chunkIndex_] = static_cast<uint32_t>(at) + 1;
     tables_.anyHolds = true;
     return {ExtLineResult::Kind::kRead, "the data holds subchunks from byte " + std::to_string(at) +
                                             " on, shown as child nodes"};
@@ -529,7 +533,7 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
       return mistake("skip in a bits block takes 1 up to the bits left (" +
                      std::to_string(bits.bitsWidth - used) + ")");
     FieldSpec gap;
-    gap.bits = uint8_t(n);
+    gap.bits = static_cast<uint8_t>(n);
     gap.hidden = true;
     bits.bitFields.push_back(std::move(gap));
     return {ExtLineResult::Kind::kRead, "skip " + std::to_string(n) + " bits"};
@@ -554,7 +558,7 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
       return mistake("count stands right after its repeat line (or its size)");
     if (rest.empty()) return mistake("count needs a number, a field's name or an expression");
     uint64_t n = 0;
-    if (std::isdigit(uint8_t(rest[0])) && ParseUnsigned(rest, n)) {
+    if (std::isdigit(static_cast<uint8_t>(rest[0])) && ParseUnsigned(rest, n)) {
       inner->fixedCount = true;
       inner->count = n;
       return {ExtLineResult::Kind::kRead, std::to_string(n) + " entries"};
@@ -592,7 +596,7 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     if (!ParseUnsigned(rest, w) || (w != 8 && w != 16 && w != 24 && w != 32 && w != 64))
       return mistake("bits takes 8, 16, 24, 32 or 64");
     node.kind = K::kBits;
-    node.bitsWidth = uint8_t(w);
+    node.bitsWidth = static_cast<uint8_t>(w);
     node.bigEndian = BigEndianHere();
     return Add(std::move(node), "bits block of " + std::to_string(w) + " bits" +
                                     (node.bigEndian ? ", big-endian" : ""));

@@ -34,7 +34,7 @@ bool IsEnumNameChar(char c) {
 
 int32_t FindEnum(const std::vector<EnumDef>& enums, std::string_view name) {
   for (size_t i = 0; i < enums.size(); ++i)
-    if (enums[i].name == name) return int32_t(i);
+    if (enums[i].name == name) return static_cast<int32_t>(i);
   return kNoEnum;
 }
 
@@ -52,14 +52,15 @@ bool LiteralMatches(const LiteralValue& literal, uint64_t raw, uint32_t widthByt
     if (literal.text.size() > width) return false;
     uint64_t word = 0;
     for (uint32_t i = 0; i < width; ++i) {
-      const uint8_t c = i < literal.text.size() ? uint8_t(literal.text[i]) : uint8_t(' ');
-      word |= uint64_t(c) << (8 * i);
+      const uint8_t c = i < literal.text.size() ? static_cast<uint8_t>(literal.text[i])
+                                                : static_cast<uint8_t>(' ');
+      word |= static_cast<uint64_t>(c) << (8 * i);
     }
-    const uint64_t mask = width >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * width)) - 1;
+    const uint64_t mask = width >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * width)) - 1;
     return word == (raw & mask);
   }
   if (isSigned && bits > 0 && bits < 64 && (raw >> (bits - 1) & 1))
-    raw |= ~uint64_t(0) << bits;  // sign-extend
+    raw |= ~uint64_t{0} << bits;  // sign-extend
   return literal.number == raw;
 }
 
@@ -71,10 +72,10 @@ bool ParseGuid(std::string_view text, std::string& canonical) {
     const char c = text[i];
     if (i == 8 || i == 13 || i == 18 || i == 23) {
       if (c != '-') return false;
-    } else if (!std::isxdigit(uint8_t(c))) {
+    } else if (!std::isxdigit(static_cast<uint8_t>(c))) {
       return false;
     }
-    canonical.push_back(char(std::toupper(uint8_t(c))));
+    canonical.push_back(static_cast<char>(std::toupper(static_cast<uint8_t>(c))));
   }
   return true;
 }
@@ -233,7 +234,7 @@ bool ParseFieldHead(std::string_view head, bool inBits,
   std::string_view type = words[0];
   size_t next = 1;
   const auto lengthWord = [&](uint64_t& n) {
-    return next < words.size() && std::isdigit(uint8_t(words[next][0])) &&
+    return next < words.size() && std::isdigit(static_cast<uint8_t>(words[next][0])) &&
            ParseUnsigned(words[next], n);
   };
   if (inBits && (type == "fourcc" || type == "guid" || type == "text" || type == "bytes" ||
@@ -275,7 +276,7 @@ bool ParseFieldHead(std::string_view head, bool inBits,
         why = "bytes takes a length of 1 to 65535, or none for the rest of the chunk";
         return false;
       }
-      spec.bytes = uint32_t(n);
+      spec.bytes = static_cast<uint32_t>(n);
       ++next;
     }
   } else if (type == "rest") {
@@ -302,7 +303,9 @@ bool ParseFieldHead(std::string_view head, bool inBits,
     } else if (type == "text" && next < words.size() &&
                (words[next] == "u8" || words[next] == "u16" || words[next] == "u32")) {
       spec.kind = FieldKind::kPrefixedText;
-      spec.prefixBytes = uint8_t(words[next] == "u8" ? 1 : words[next] == "u16" ? 2 : 4);
+      spec.prefixBytes = static_cast<uint8_t>(words[next] == "u8"    ? 1
+                                              : words[next] == "u16" ? 2
+                                                                     : 4);
       prefixed = true;
       ++next;
     }
@@ -363,8 +366,8 @@ bool ParseFieldHead(std::string_view head, bool inBits,
             (inBits ? " bits here" : " (widths are 8, 16, 24, 32, 64; f takes 32, 64)");
       return false;
     }
-    spec.bits = uint8_t(n);
-    spec.bytes = inBits ? 0 : uint32_t(n / 8);
+    spec.bits = static_cast<uint8_t>(n);
+    spec.bytes = inBits ? 0 : static_cast<uint32_t>(n / 8);
   } else {
     why = "unknown type " + Quoted(type) + (inBits ? " (bits take uN, sN, xN, bN)" : "");
     return false;

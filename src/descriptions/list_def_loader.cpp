@@ -5,13 +5,14 @@
 #include "descriptions/description_file.h"
 #include "descriptions/description_limits.h"
 #include "descriptions/rld_parser.h"
+#include "riff/narrow.h"
 
 namespace descriptions {
 namespace {
 
 std::string FileName(uint32_t listType) {
   std::string name;
-  for (int i = 0; i < 4; ++i) name.push_back(char((listType >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 4; ++i) name.push_back(static_cast<char>((listType >> (8 * i)) & 0xFF));
   return name + ".rld";
 }
 
@@ -24,14 +25,14 @@ std::unique_ptr<riff::FileSource> OpenDescription(const std::string& dir, uint32
 // list's name would be; the message is kept among the tables' problems as well.
 void TooLarge(DescriptionTables& tables, ListDef& entry, const std::string& message) {
   tables.problems.push_back(message);
-  entry.nameOfs = int32_t(tables.defText.size());
+  entry.nameOfs = riff::Narrow<int32_t>(tables.defText.size());
   tables.defText.insert(tables.defText.end(), message.begin(), message.end());
   tables.defText.push_back(0);
 }
 
 bool HoldsSlash(uint32_t listType) {
   for (int i = 0; i < 4; ++i) {
-    const char c = char((listType >> (8 * i)) & 0xFF);
+    const char c = static_cast<char>((listType >> (8 * i)) & 0xFF);
     if (c == '/' || c == '\\') return true;
   }
   return false;
@@ -62,15 +63,16 @@ void LoadListDef(DescriptionTables& tables, uint32_t loweredListType, const Look
     return;
   }
 
-  tables.defText.reserve(size_t(start + 2 * size + 1));  // no room beyond the block
-  tables.defText.resize(size_t(start + 2 * size + 1));
-  const size_t read = file->ReadAt(0, tables.defText.data() + start, size_t(size));
+  tables.defText.reserve(static_cast<size_t>(start + 2 * size + 1));  // no room beyond the block
+  tables.defText.resize(static_cast<size_t>(start + 2 * size + 1));
+  const size_t read = file->ReadAt(0, tables.defText.data() + start, static_cast<size_t>(size));
   file.reset();
   // A read that comes up short parses what it got.
-  tables.defText.resize(size_t(start + 2 * read + 1));
+  tables.defText.resize(static_cast<size_t>(start + 2 * read + 1));
   tables.defText[start + read] = 0;
-  entry.nameOfs = int32_t(start);
-  if (const auto readUpTo = ParseDescriptionBlock(tables, uint32_t(start), uint32_t(read)))
+  entry.nameOfs = riff::Narrow<int32_t>(start);
+  if (const auto readUpTo = ParseDescriptionBlock(tables, riff::Narrow<uint32_t>(start),
+                                                  riff::Narrow<uint32_t>(read)))
     TooLarge(tables, entry, CutText(fileName, *readUpTo, read));
 }
 

@@ -21,7 +21,7 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 bool IsIdChar(char c) {
-  return uint8_t(c) >= 0x20 && uint8_t(c) <= 0x7F;
+  return static_cast<uint8_t>(c) >= 0x20 && static_cast<uint8_t>(c) <= 0x7F;
 }
 
 // The line with its TABs as [TAB] and other ASCII controls as \xNN, cut, but not inside a
@@ -29,11 +29,12 @@ bool IsIdChar(char c) {
 std::string Quote(std::string_view line) {
   std::string out = "\"";
   size_t take = std::min(line.size(), kMaxQuoted);
-  for (int back = 0;
-       back < 3 && take > 0 && take < line.size() && (uint8_t(line[take]) & 0xC0) == 0x80; ++back)
+  for (int back = 0; back < 3 && take > 0 && take < line.size() &&
+                     (static_cast<uint8_t>(line[take]) & 0xC0) == 0x80;
+       ++back)
     --take;
   for (size_t i = 0; i < take; ++i) {
-    const auto c = uint8_t(line[i]);
+    const auto c = static_cast<uint8_t>(line[i]);
     if (c == '\t') {
       out += "[TAB]";
     } else if (c < 0x20 || c == 0x7F) {
@@ -41,7 +42,7 @@ std::string Quote(std::string_view line) {
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
     } else {
-      out.push_back(char(c));
+      out.push_back(static_cast<char>(c));
     }
   }
   if (take < line.size()) out += "...";
@@ -54,18 +55,19 @@ std::string Quote(std::string_view line) {
 std::string Escaped(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = uint8_t(text[i]);
-    const bool c1 = c == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 &&
-                    uint8_t(text[i + 1]) < 0xA0;
+    const auto c = static_cast<uint8_t>(text[i]);
+    const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<uint8_t>(text[i + 1]) >= 0x80 &&
+                    static_cast<uint8_t>(text[i + 1]) < 0xA0;
     if (c < 0x20 || c == 0x7F || c1) {
       char hex[8];
       if (c1)
-        std::snprintf(hex, sizeof hex, "\\u%04X", unsigned(uint8_t(text[++i])));
+        std::snprintf(hex, sizeof hex, "\\u%04X",
+                      static_cast<unsigned>(static_cast<uint8_t>(text[++i])));
       else
         std::snprintf(hex, sizeof hex, "\\x%02X", c);
       out += hex;
     } else {
-      out.push_back(char(c));
+      out.push_back(static_cast<char>(c));
     }
   }
   return out;
@@ -126,7 +128,7 @@ std::string Explain(std::string_view line, bool nextIsField, bool& mistake) {
     std::string number(line.substr(1, tab - 1));
     if (at(4) == '\t')
       return "a TAB as the fifth character makes this a chunk line, and its id holds a TAB";
-    if (letter >= 'A' && letter <= 'Z' && IsTypeLetter(char(letter - 'A' + 'a')))
+    if (letter >= 'A' && letter <= 'Z' && IsTypeLetter(static_cast<char>(letter - 'A' + 'a')))
       return "type letters are lower case";
     if (!IsTypeLetter(letter))
       return std::string("no type letter '") + letter + "' (a, b, f, s, u, x)";
@@ -162,18 +164,18 @@ bool CheckDescription(std::string_view text, std::ostream& out) {
   tables.defText.resize(tables.defText.size() + text.size());
   tables.listDefs[tables.numListDefs++] = {0, 0};
   std::vector<LineNote> notes;
-  ParseDescriptionBlock(tables, 0, uint32_t(text.size()),
+  ParseDescriptionBlock(tables, 0, static_cast<uint32_t>(text.size()),
                         [&](const LineNote& note) { notes.push_back(note); });
 
   // Line numbers as an editor counts them: CR LF, LF and CR each end one line.
   std::vector<uint32_t> lineStarts{0};
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    if (text[i] == '\r' || text[i] == '\n') lineStarts.push_back(uint32_t(i + 1));
+    if (text[i] == '\r' || text[i] == '\n') lineStarts.push_back(static_cast<uint32_t>(i + 1));
   }
   const auto lineOf = [&](uint32_t offset) {
-    return size_t(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) -
-                  lineStarts.begin());
+    return static_cast<size_t>(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) -
+                               lineStarts.begin());
   };
 
   size_t chunks = 0, fields = 0, skipped = 0, mistakes = 0, warnings = 0;

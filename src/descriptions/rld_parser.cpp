@@ -136,13 +136,13 @@ class Parser {
   std::string_view Line(uint32_t p) const {
     uint32_t q = p;
     while (q < end_ && !IsLineBreak(Byte(q))) ++q;
-    return {reinterpret_cast<const char*>(t_.defText.data()) + p, size_t(q - p)};
+    return {reinterpret_cast<const char*>(t_.defText.data()) + p, static_cast<size_t>(q - p)};
   }
 
   void Note(uint32_t p, LineNote::Kind kind, std::string detail) {
     if (!observer_) return;
     const std::string_view line = Line(p);
-    (*observer_)({p, uint32_t(line.size()), kind, std::move(detail)});
+    (*observer_)({p, static_cast<uint32_t>(line.size()), kind, std::move(detail)});
   }
 
   static LineNote::Kind KindOf(const ExtLineResult& r) {
@@ -170,7 +170,7 @@ class Parser {
            r.detail);
       return;
     }
-    std::string type(1, char(line.letter));
+    std::string type(1, static_cast<char>(line.letter));
     std::string width;
     if (line.letter == 'a') {
       if (line.size) type += std::to_string(line.size);
@@ -187,7 +187,8 @@ class Parser {
   // Classification may look past the end of the text; those places read as NUL.
   uint8_t At(uint32_t p) const { return p < end_ ? t_.defText[p] : 0; }
   uint32_t Word(uint32_t p) const {
-    return riff::MakeFourCC(char(Byte(p)), char(Byte(p + 1)), char(Byte(p + 2)), char(Byte(p + 3)));
+    return riff::MakeFourCC(static_cast<char>(Byte(p)), static_cast<char>(Byte(p + 1)),
+                            static_cast<char>(Byte(p + 2)), static_cast<char>(Byte(p + 3)));
   }
 
   void EndLine() {
@@ -207,7 +208,7 @@ class Parser {
     if (c2 == kTab || c3 == kTab) {
       const int32_t n = ReadNumber(p_ + 1);
       if (TypeTakes(c0, n) || (c0 == 'a' && n != 0))
-        return {LineKind::kField, c0, uint8_t(n & 0xFF)};
+        return {LineKind::kField, c0, static_cast<uint8_t>(n & 0xFF)};
       return {};
     }
     if (c1 == kTab && c0 == 'a') return {LineKind::kField, c0, 0};
@@ -233,9 +234,9 @@ class Parser {
     const bool negative = At(r) == '-';
     if (At(r) == '+' || At(r) == '-') ++r;
     uint32_t value = 0;
-    while (At(r) >= '0' && At(r) <= '9') value = value * 10 + uint32_t(At(r++) - '0');
+    while (At(r) >= '0' && At(r) <= '9') value = value * 10 + static_cast<uint32_t>(At(r++) - '0');
     numberAt_ = q;
-    numberValue_ = int32_t(negative ? 0u - value : value);
+    numberValue_ = static_cast<int32_t>(negative ? 0u - value : value);
     return numberValue_;
   }
 

@@ -26,10 +26,11 @@ void ByteSelection::Move(int64_t delta, bool extend) {
   if (end_ == begin_) return;
   uint64_t at = cursor_;
   if (delta < 0) {
-    const uint64_t back = uint64_t(-(delta + 1)) + 1;
+    const uint64_t back = static_cast<uint64_t>(-(delta + 1)) + 1;
     at = at - begin_ < back ? begin_ : at - back;
   } else {
-    at = end_ - 1 - at < uint64_t(delta) ? end_ - 1 : at + uint64_t(delta);
+    at =
+        end_ - 1 - at < static_cast<uint64_t>(delta) ? end_ - 1 : at + static_cast<uint64_t>(delta);
   }
   Place(at, extend);
 }

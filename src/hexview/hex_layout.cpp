@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "riff/narrow.h"
+
 namespace hexview {
 namespace {
 constexpr uint64_t kMaxBarSteps = 1u << 30;
@@ -10,7 +12,7 @@ constexpr double kMaxPixels = 0x3FFF;  // keeps a cell of an absurd font within 
 
 // Whole pixels at least `x`, within 0..kMaxPixels; a NaN counts as 0.
 int CeilPixels(double x) {
-  return int(std::ceil(std::clamp(std::isnan(x) ? 0.0 : x, 0.0, kMaxPixels)));
+  return static_cast<int>(std::ceil(std::clamp(std::isnan(x) ? 0.0 : x, 0.0, kMaxPixels)));
 }
 
 }  // namespace
@@ -21,10 +23,11 @@ CellMetrics CellFor(const GlyphExtents& glyphs, int narrowest) {
   const int top = std::max(CeilPixels(glyphs.ascent), CeilPixels(-glyphs.inkTop));
   const int bottom = std::max(CeilPixels(glyphs.descent), CeilPixels(glyphs.inkBottom));
   CellMetrics cell;
-  cell.charWidth = uint16_t(std::clamp(left + right, std::max(narrowest, 0), int(kMaxPixels)));
-  cell.lineHeight = int16_t(top + bottom + 1);
-  cell.glyphLeft = int16_t(left);
-  cell.baseline = int16_t(top);
+  cell.charWidth = static_cast<uint16_t>(
+      std::clamp(left + right, std::max(narrowest, 0), static_cast<int>(kMaxPixels)));
+  cell.lineHeight = static_cast<int16_t>(top + bottom + 1);
+  cell.glyphLeft = static_cast<int16_t>(left);
+  cell.baseline = static_cast<int16_t>(top);
   return cell;
 }
 
@@ -37,7 +40,7 @@ void ColsAndRows(const ViewGeometry& view, int32_t& cols, int32_t& rows) {
 }
 
 bool Relayout(const ViewGeometry& view, uint32_t chunkSize, DumpLayout& layout) {
-  return Relayout(view, uint64_t(chunkSize), 0, layout);
+  return Relayout(view, static_cast<uint64_t>(chunkSize), 0, layout);
 }
 
 bool Relayout(const ViewGeometry& view, uint64_t size, uint32_t extraLines, DumpLayout& layout) {
@@ -46,14 +49,16 @@ bool Relayout(const ViewGeometry& view, uint64_t size, uint32_t extraLines, Dump
   if (cols == layout.cols && rows == layout.rows) return false;
 
   // The offset of the first byte on screen; 0 when the layout starts afresh.
-  const uint64_t firstByte = layout.firstLine * uint64_t(std::max(layout.cols, 0));
+  const uint64_t firstByte = layout.firstLine * riff::ClampTo<uint64_t>(layout.cols);
   layout.cols = cols;
   layout.rows = rows;
-  const uint64_t lines = (size + uint64_t(cols) - 1) / uint64_t(cols) + extraLines;
-  if (int64_t(lines) > int64_t(rows)) {
+  const uint64_t lines =
+      (size + static_cast<uint64_t>(cols) - 1) / static_cast<uint64_t>(cols) + extraLines;
+  if (static_cast<int64_t>(lines) > static_cast<int64_t>(rows)) {
     layout.barShown = true;
-    layout.maxLine = uint64_t(int64_t(lines) - int64_t(rows));
-    layout.firstLine = std::min(firstByte / uint64_t(cols), layout.maxLine);
+    layout.maxLine =
+        static_cast<uint64_t>(static_cast<int64_t>(lines) - static_cast<int64_t>(rows));
+    layout.firstLine = std::min(firstByte / static_cast<uint64_t>(cols), layout.maxLine);
     layout.pageLines = rows;
   } else {
     layout.barShown = false;
@@ -64,7 +69,7 @@ bool Relayout(const ViewGeometry& view, uint64_t size, uint32_t extraLines, Dump
 }
 
 uint64_t BarScale::line(int value, uint64_t maxLine) const {
-  return std::min(uint64_t(std::max(value, 0)) * linesPerStep, maxLine);
+  return std::min(riff::ClampTo<uint64_t>(value) * linesPerStep, maxLine);
 }
 
 BarScale ScaleFor(uint64_t maxLine) {

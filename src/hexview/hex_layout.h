@@ -75,9 +75,9 @@ bool Relayout(const ViewGeometry& view, uint64_t size, uint32_t extraLines, Dump
 struct BarScale {
   uint64_t linesPerStep = 1;
   int barMaximum(uint64_t maxLine) const {
-    return int((maxLine + linesPerStep - 1) / linesPerStep);
+    return static_cast<int>((maxLine + linesPerStep - 1) / linesPerStep);
   }
-  int barValue(uint64_t line) const { return int(line / linesPerStep); }
+  int barValue(uint64_t line) const { return static_cast<int>(line / linesPerStep); }
   uint64_t line(int value, uint64_t maxLine) const;
 };
 BarScale ScaleFor(uint64_t maxLine);

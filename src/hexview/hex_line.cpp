@@ -15,15 +15,16 @@ bool ShowsAsItself(uint8_t byte, bool showHigh) {
 std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int32_t cols,
                           bool showHigh) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string line(size_t(LineLength(cols)), ' ');
+  std::string line(static_cast<size_t>(LineLength(cols)), ' ');
   char digits[24];
   std::snprintf(digits, sizeof digits, "%08llX", static_cast<unsigned long long>(offset));
   std::copy_n(digits, 8, line.begin());
   for (int i = 0; i < count; ++i) {
     const uint8_t b = bytes[i];
-    line[size_t(10 + 3 * i)] = kHex[b >> 4];
-    line[size_t(11 + 3 * i)] = kHex[b & 0xF];
-    line[size_t(10 + 3 * cols + i)] = ShowsAsItself(b, showHigh) ? char(b) : '.';
+    line[static_cast<size_t>(10 + 3 * i)] = kHex[b >> 4];
+    line[static_cast<size_t>(11 + 3 * i)] = kHex[b & 0xF];
+    line[static_cast<size_t>(10 + 3 * cols + i)] =
+        ShowsAsItself(b, showHigh) ? static_cast<char>(b) : '.';
   }
   return line;
 }
@@ -40,7 +41,8 @@ uint64_t ShownBytes(const DumpView& view, const DumpExtent& extent) {
 uint64_t DumpLineCount(const DumpView& view, const DumpExtent& extent) {
   if (view.cols <= 0) return 0;
   const uint64_t shown = ShownBytes(view, extent);
-  return (shown + uint64_t(view.cols) - 1) / uint64_t(view.cols) + (extent.inFile ? 1 : 0);
+  return (shown + static_cast<uint64_t>(view.cols) - 1) / static_cast<uint64_t>(view.cols) +
+         (extent.inFile ? 1 : 0);
 }
 
 std::vector<std::string> DumpLines(riff::ByteSource& source, const DumpView& view,
@@ -49,27 +51,31 @@ std::vector<std::string> DumpLines(riff::ByteSource& source, const DumpView& vie
   const int64_t n = view.cols;
   if (n <= 0 || view.rows <= 0) return lines;
   const uint64_t shown = ShownBytes(view, extent);
-  const uint64_t firstByte = view.firstLine * uint64_t(n);
-  const uint64_t shownLines = (shown + uint64_t(n) - 1) / uint64_t(n);
+  const uint64_t firstByte = view.firstLine * static_cast<uint64_t>(n);
+  const uint64_t shownLines = (shown + static_cast<uint64_t>(n) - 1) / static_cast<uint64_t>(n);
   if (firstByte < shown) {
     const uint64_t remaining = shown - firstByte;
-    const uint64_t full = std::min<uint64_t>(uint64_t(view.rows), remaining / uint64_t(n));
-    const int partial = full < uint64_t(view.rows) ? int(remaining % uint64_t(n)) : 0;
+    const uint64_t full =
+        std::min<uint64_t>(static_cast<uint64_t>(view.rows), remaining / static_cast<uint64_t>(n));
+    const int partial = full < static_cast<uint64_t>(view.rows)
+                            ? static_cast<int>(remaining % static_cast<uint64_t>(n))
+                            : 0;
 
     uint64_t pos =
         (extent.dataOffset ? *extent.dataOffset : view.chunkPos + riff::kHeaderSize) + firstByte;
     uint8_t bytes[kMaxCols];
     auto addLine = [&](uint64_t offset, int count) {
-      const int read = int(source.ReadAt(pos, bytes, size_t(count)));
-      pos += uint64_t(count);
-      lines.push_back(FormatHexLine(offset, bytes, read, int32_t(n), view.showHigh));
+      const int read = static_cast<int>(source.ReadAt(pos, bytes, static_cast<size_t>(count)));
+      pos += static_cast<uint64_t>(count);
+      lines.push_back(FormatHexLine(offset, bytes, read, static_cast<int32_t>(n), view.showHigh));
     };
-    for (uint64_t r = 0; r < full; ++r) addLine(firstByte + r * uint64_t(n), int(n));
-    if (partial != 0) addLine(firstByte + full * uint64_t(n), partial);
+    for (uint64_t r = 0; r < full; ++r)
+      addLine(firstByte + r * static_cast<uint64_t>(n), static_cast<int>(n));
+    if (partial != 0) addLine(firstByte + full * static_cast<uint64_t>(n), partial);
   }
   // A chunk cut short ends with a line that says so, where the next bytes would be.
   if (extent.inFile && view.firstLine <= shownLines &&
-      shownLines - view.firstLine < uint64_t(view.rows))
+      shownLines - view.firstLine < static_cast<uint64_t>(view.rows))
     lines.push_back(kEndOfFileLine);
   return lines;
 }

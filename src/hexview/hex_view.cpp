@@ -16,6 +16,7 @@
 #include "hexview/hex_view_accessible.h"
 #include "inspector/document.h"
 #include "riff/fourcc.h"
+#include "riff/narrow.h"
 
 namespace hexview {
 namespace {
@@ -56,7 +57,7 @@ HexView::~HexView() = default;
 
 void HexView::SetRange(std::shared_ptr<const inspector::Document> document, uint64_t firstByte,
                        uint32_t length) {
-  SetRange(std::move(document), firstByte, uint64_t(length), std::nullopt);
+  SetRange(std::move(document), firstByte, static_cast<uint64_t>(length), std::nullopt);
 }
 
 void HexView::SetRange(std::shared_ptr<const inspector::Document> document, uint64_t firstByte,
@@ -64,7 +65,7 @@ void HexView::SetRange(std::shared_ptr<const inspector::Document> document, uint
   document_ = std::move(document);
   firstByte_ = document_ ? std::max<uint64_t>(firstByte, riff::kHeaderSize) : 0;
   wideLength_ = document_ ? length : 0;
-  length_ = uint32_t(std::min<uint64_t>(wideLength_, UINT32_MAX));
+  length_ = riff::ClampTo<uint32_t>(wideLength_);
   inFile_ = document_ ? inFile : std::nullopt;
   highlightOffset_ = highlightLength_ = 0;
   selection_.Reset(firstByte_, firstByte_ + length_);
@@ -118,8 +119,8 @@ void HexView::ApplyBar() {
     barScale_ = ScaleFor(layout_.maxLine);
     bar_->setRange(0, barScale_.barMaximum(layout_.maxLine));
     bar_->setValue(barScale_.barValue(layout_.firstLine));
-    bar_->setPageStep(int(
-        std::max<uint64_t>(uint64_t(std::max(layout_.pageLines, 1)) / barScale_.linesPerStep, 1)));
+    bar_->setPageStep(static_cast<int>(std::max<uint64_t>(
+        static_cast<uint64_t>(std::max(layout_.pageLines, 1)) / barScale_.linesPerStep, 1)));
   } else {
     bar_->setValue(0);
     if (!bar_->isHidden()) {
@@ -146,7 +147,7 @@ void HexView::AnnounceLines() {
 void HexView::ScrollToOffset(uint64_t fileOffset) {
   if (fileOffset < firstByte_ || fileOffset - firstByte_ >= length_ || layout_.cols <= 0) return;
   const uint64_t line =
-      std::min((fileOffset - firstByte_) / uint64_t(layout_.cols), layout_.maxLine);
+      std::min((fileOffset - firstByte_) / static_cast<uint64_t>(layout_.cols), layout_.maxLine);
   if (line == layout_.firstLine) return;
   layout_.firstLine = line;
   ApplyBar();
@@ -156,7 +157,7 @@ void HexView::ScrollToOffset(uint64_t fileOffset) {
 }
 
 uint64_t HexView::FirstShownOffset() const {
-  return firstByte_ + layout_.firstLine * uint64_t(std::max(layout_.cols, 0));
+  return firstByte_ + layout_.firstLine * riff::ClampTo<uint64_t>(layout_.cols);
 }
 
 void HexView::SetHighlight(uint64_t fileOffset, uint64_t length) {
@@ -213,7 +214,7 @@ void HexView::focusOutEvent(QFocusEvent*) {
 
 size_t HexView::CharsThatFit() const {
   const int cw = std::max<int>(glyphs_.cell().charWidth, 1);
-  return size_t(std::max(bar_->x() - kTextLeft, 0) / cw);
+  return static_cast<size_t>(std::max(bar_->x() - kTextLeft, 0) / cw);
 }
 
 std::vector<std::string> HexView::ShownLines() const {
@@ -245,7 +246,7 @@ void HexView::paintEvent(QPaintEvent*) {
   // One byte per line can be wider than the view: nothing is drawn under the bar.
   const size_t fit = CharsThatFit();
   for (size_t r = 0; r < lines.size(); ++r)
-    glyphs_.Draw(canvas, QPoint(kTextLeft, kTextTop + int(r) * cell.lineHeight),
+    glyphs_.Draw(canvas, QPoint(kTextLeft, kTextTop + static_cast<int>(r) * cell.lineHeight),
                  std::string_view(lines[r]).substr(0, fit));
   DrawHighlight(canvas, lines);
   if (hasFocus()) {
@@ -286,19 +287,21 @@ void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& li
   const size_t fit = CharsThatFit();
   canvas.setPen(palette().color(QPalette::HighlightedText));
   for (size_t r = 0; r < lines.size(); ++r) {
-    const uint64_t lineStart = FirstShownOffset() + uint64_t(r) * uint64_t(cols);
-    const int y = kTextTop + int(r) * cell.lineHeight;
+    const uint64_t lineStart =
+        FirstShownOffset() + static_cast<uint64_t>(r) * static_cast<uint64_t>(cols);
+    const int y = kTextTop + static_cast<int>(r) * cell.lineHeight;
     for (int i = 0; i < cols; ++i) {
-      const uint64_t at = lineStart + uint64_t(i);
+      const uint64_t at = lineStart + static_cast<uint64_t>(i);
       if (at < highlightOffset_ || at >= markEnd || at - firstByte_ >= length_) continue;
       for (const auto& [column, width] :
            {std::pair{10 + 3 * i, 2}, std::pair{10 + 3 * cols + i, 1}}) {
-        if (size_t(column + width) > fit) continue;
+        if (static_cast<size_t>(column + width) > fit) continue;
         const QPoint topLeft(kTextLeft + column * cell.charWidth, y);
         canvas.fillRect(QRect(topLeft, QSize(width * cell.charWidth, cell.lineHeight)),
                         palette().highlight());
         glyphs_.Draw(canvas, topLeft,
-                     std::string_view(lines[r]).substr(size_t(column), size_t(width)));
+                     std::string_view(lines[r]).substr(static_cast<size_t>(column),
+                                                       static_cast<size_t>(width)));
       }
     }
   }
@@ -324,8 +327,8 @@ void HexView::SelectionMoved() {
     SetHighlight(0, 0);
   }
   if (selection_.active() && layout_.cols > 0) {
-    const uint64_t line = (selection_.cursor() - firstByte_) / uint64_t(layout_.cols);
-    const uint64_t rows = uint64_t(std::max(layout_.rows, 1));
+    const uint64_t line = (selection_.cursor() - firstByte_) / static_cast<uint64_t>(layout_.cols);
+    const uint64_t rows = static_cast<uint64_t>(std::max(layout_.rows, 1));
     uint64_t first = layout_.firstLine;
     if (line < first) first = line;
     if (line >= first + rows) first = std::min(line - rows + 1, layout_.maxLine);
@@ -358,9 +361,10 @@ std::optional<uint64_t> HexView::ByteAt(const QPoint& point) const {
       return std::nullopt;  // between two triples
     }
   }
-  const int64_t line = int64_t(layout_.firstLine) + row;
+  const int64_t line = static_cast<int64_t>(layout_.firstLine) + row;
   if (line < 0) return firstByte_;
-  return firstByte_ + uint64_t(line) * uint64_t(layout_.cols) + uint64_t(*index);
+  return firstByte_ + static_cast<uint64_t>(line) * static_cast<uint64_t>(layout_.cols) +
+         static_cast<uint64_t>(*index);
 }
 
 void HexView::mousePressEvent(QMouseEvent* mouse) {
@@ -389,7 +393,8 @@ void HexView::keyPressEvent(QKeyEvent* key) {
   const bool extend = key->modifiers() & Qt::ShiftModifier;
   const bool control = key->modifiers() & Qt::ControlModifier;
   const int64_t cols = layout_.cols, page = cols * std::max(layout_.rows, 1);
-  const auto column = int64_t((selection_.cursor() - firstByte_) % uint64_t(cols));
+  const auto column =
+      static_cast<int64_t>((selection_.cursor() - firstByte_) % static_cast<uint64_t>(cols));
   int64_t delta = 0;
   switch (key->key()) {
     case Qt::Key_Left:

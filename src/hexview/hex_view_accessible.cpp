@@ -41,13 +41,13 @@ QAccessible::State HexViewAccessible::state() const {
 
 QString HexViewAccessible::text(int startOffset, int endOffset) const {
   const QString shown = Shown();
-  startOffset = std::clamp(startOffset, 0, int(shown.size()));
-  endOffset = std::clamp(endOffset, startOffset, int(shown.size()));
+  startOffset = std::clamp(startOffset, 0, static_cast<int>(shown.size()));
+  endOffset = std::clamp(endOffset, startOffset, static_cast<int>(shown.size()));
   return shown.mid(startOffset, endOffset - startOffset);
 }
 
 int HexViewAccessible::characterCount() const {
-  return int(Shown().size());
+  return static_cast<int>(Shown().size());
 }
 
 QString HexViewAccessible::attributes(int offset, int* startOffset, int* endOffset) const {

@@ -48,12 +48,13 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node, const Chunk
   f.labels.fileOffset = node.offset;
   f.labels.inFile = extent.inFile;
   if (node.parentOffset)
-    f.labels.listOffset = int64_t(node.offset) - int64_t(*node.parentOffset) -
-                          int64_t(node.parentHolds ? riff::kHeaderSize : riff::kListHeaderSize);
+    f.labels.listOffset =
+        static_cast<int64_t>(node.offset) - static_cast<int64_t>(*node.parentOffset) -
+        static_cast<int64_t>(node.parentHolds ? riff::kHeaderSize : riff::kListHeaderSize);
   f.view = kind.view;
   f.titleBytes = kind.titleBytes;
   f.description = kind.description;
-  f.labels.size = int64_t(f.dataSize);
+  f.labels.size = static_cast<int64_t>(f.dataSize);
   if (extent.trailing) return f;
   if (header.list) {
     f.labels.size -= 4;

@@ -15,7 +15,7 @@ constexpr char32_t kCp1252High[32] = {
 }  // namespace
 
 size_t Utf8Length(std::string_view text, size_t i) {
-  const auto c = uint8_t(text[i]);
+  const auto c = static_cast<uint8_t>(text[i]);
   if (c < 0x80) return 1;
   size_t extra;
   uint32_t cp;
@@ -33,7 +33,7 @@ size_t Utf8Length(std::string_view text, size_t i) {
   }
   if (text.size() - i <= extra) return 0;
   for (size_t k = 1; k <= extra; ++k) {
-    const auto cc = uint8_t(text[i + k]);
+    const auto cc = static_cast<uint8_t>(text[i + k]);
     if ((cc & 0xC0) != 0x80) return 0;
     cp = cp << 6 | (cc & 0x3F);
   }
@@ -55,14 +55,14 @@ namespace {
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
-    out.push_back(char(cp));
+    out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
-    out.push_back(char(0xC0 | (cp >> 6)));
-    out.push_back(char(0x80 | (cp & 0x3F)));
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   } else {
-    out.push_back(char(0xE0 | (cp >> 12)));
-    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (cp & 0x3F)));
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
 
@@ -77,8 +77,8 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
   for (const char ch : bytes) {
-    const auto c = uint8_t(ch);
-    AppendUtf8(out, c >= 0x80 && c <= 0x9F ? kCp1252High[c - 0x80] : char32_t(c));
+    const auto c = static_cast<uint8_t>(ch);
+    AppendUtf8(out, c >= 0x80 && c <= 0x9F ? kCp1252High[c - 0x80] : static_cast<char32_t>(c));
   }
   return out;
 }
@@ -88,12 +88,12 @@ std::string ControlsEscaped(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = uint8_t(utf8[i]);
+    const auto c = static_cast<uint8_t>(utf8[i]);
     // U+0080..U+009F are 0xC2 followed by 0x80..0x9F.
-    const bool c1 = c == 0xC2 && i + 1 < utf8.size() && uint8_t(utf8[i + 1]) >= 0x80 &&
-                    uint8_t(utf8[i + 1]) <= 0x9F;
+    const bool c1 = c == 0xC2 && i + 1 < utf8.size() && static_cast<uint8_t>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<uint8_t>(utf8[i + 1]) <= 0x9F;
     if (c1) {
-      const auto code = uint8_t(utf8[++i]);
+      const auto code = static_cast<uint8_t>(utf8[++i]);
       out += "\\u00";
       out += kHex[code >> 4];
       out += kHex[code & 0xF];
@@ -102,7 +102,7 @@ std::string ControlsEscaped(std::string_view utf8) {
       out += kHex[c >> 4];
       out += kHex[c & 0xF];
     } else {
-      out += char(c);
+      out += static_cast<char>(c);
     }
   }
   return out;

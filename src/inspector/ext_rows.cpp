@@ -21,7 +21,7 @@ using descriptions::LayoutBody;
 using descriptions::LayoutNode;
 
 // An entry of a repeated group larger than this is not decoded.
-constexpr uint64_t kMaxEntryBytes = uint64_t(1) << 20;
+constexpr uint64_t kMaxEntryBytes = uint64_t{1} << 20;
 // Bytes read of a text that runs to the chunk's end.
 constexpr size_t kMaxTextRead = 4 * kMaxValueChars + 8;
 // Bytes shown in hexadecimal of a field that runs to the chunk's end; the dump has all.
@@ -30,7 +30,7 @@ constexpr const char* kIncomplete = "(incomplete)";
 constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kAtBlockBytes = 4096;
 // Bytes searched for the NUL that ends a text; a longer text runs to the end.
-constexpr uint64_t kMaxTerminatorSearch = uint64_t(1) << 20;
+constexpr uint64_t kMaxTerminatorSearch = uint64_t{1} << 20;
 
 // The end of the readable bytes of [begin, end): `end` when the file holds them all,
 // else where the file ends, found with a few one-byte reads.
@@ -105,7 +105,7 @@ class ExtRows final : public FieldRows {
                                      [](uint64_t i, const Segment& s) { return i < s.firstRow; });
     const Segment& seg = *(it - 1);
     index -= seg.firstRow;
-    if (!seg.repeat) return seg.items[size_t(index)];
+    if (!seg.repeat) return seg.items[static_cast<size_t>(index)];
     const uint64_t entry = index / seg.rowsPerEntry;
     if (&seg != cachedSegment_ || entry != cachedEntry_) {
       entryRows_.clear();
@@ -119,7 +119,7 @@ class ExtRows final : public FieldRows {
       cachedEntry_ = entry;
     }
     const uint64_t row = index % seg.rowsPerEntry;
-    return row < entryRows_.size() ? entryRows_[size_t(row)] : FieldItem{};
+    return row < entryRows_.size() ? entryRows_[static_cast<size_t>(row)] : FieldItem{};
   }
 
   std::unordered_map<std::string, SelectorValue> TakeValues() { return std::move(values_); }
@@ -140,9 +140,9 @@ class ExtRows final : public FieldRows {
   // chunk read ahead, so that rows read one after another cost one read per block.
   const uint8_t* Read(size_t n) {
     if (pos_ < blockAt_ || pos_ + n > blockAt_ + block_.size()) {
-      const size_t want =
-          size_t(std::min<uint64_t>(std::max<size_t>(n, atDepth_ ? kAtBlockBytes : kBlockBytes),
-                                    end_ > pos_ ? end_ - pos_ : 0));
+      const size_t want = static_cast<size_t>(
+          std::min<uint64_t>(std::max<size_t>(n, atDepth_ ? kAtBlockBytes : kBlockBytes),
+                             end_ > pos_ ? end_ - pos_ : 0));
       block_.assign(std::max(want, n), 0);  // bytes the file no longer has read as 0
       source_.ReadAt(pos_, block_.data(), want);
       blockAt_ = pos_;
@@ -194,7 +194,7 @@ class ExtRows final : public FieldRows {
 
   void Remember(const FieldSpec& spec, uint64_t raw) {
     if (!SelectsLayout(spec)) return;
-    const uint32_t width = spec.bytes ? spec.bytes : uint32_t((spec.bits + 7) / 8);
+    const uint32_t width = spec.bytes ? spec.bytes : static_cast<uint32_t>((spec.bits + 7) / 8);
     values_[spec.name] = {raw, width, spec.kind == FieldKind::kSigned, spec.bits};
     kinds_[spec.name] = spec.kind;
     if (sizeNamesLeft_.erase(spec.name) && sizeNamesLeft_.empty()) BoundEntry();
@@ -204,8 +204,8 @@ class ExtRows final : public FieldRows {
   void BoundEntry() {
     const std::optional<double> size = descriptions::Evaluate(
         walkRepeat_->entrySize, [this](const std::string& name) { return NumberOf(name); });
-    if (size && *size == std::floor(*size) && *size >= double(pos_ - entryStart_) &&
-        *size <= double(end_ - entryStart_))
+    if (size && *size == std::floor(*size) && *size >= static_cast<double>(pos_ - entryStart_) &&
+        *size <= static_cast<double>(end_ - entryStart_))
       limit_ = entryStart_ + static_cast<uint64_t>(*size);
   }
 
@@ -214,8 +214,8 @@ class ExtRows final : public FieldRows {
     if (it == values_.end()) return std::nullopt;
     const SelectorValue& v = it->second;
     if (v.isSigned && v.bits > 0 && v.bits < 64 && (v.raw >> (v.bits - 1) & 1))
-      return double(int64_t(v.raw | ~uint64_t(0) << v.bits));
-    return double(v.raw);
+      return static_cast<double>(static_cast<int64_t>(v.raw | ~uint64_t{0} << v.bits));
+    return static_cast<double>(v.raw);
   }
 
   // Decodes `body` from pos_, adding rows; false once the chunk's fields end.
@@ -278,7 +278,8 @@ class ExtRows final : public FieldRows {
   void At(const LayoutNode& node, const std::string& prefix, bool leading) {
     const std::optional<double> place = descriptions::Evaluate(
         node.place, [this](const std::string& name) { return NumberOf(name); });
-    if (!place || *place < 0 || *place != std::floor(*place) || *place >= double(end_ - begin_))
+    if (!place || *place < 0 || *place != std::floor(*place) ||
+        *place >= static_cast<double>(end_ - begin_))
       return;
     const uint64_t pos = pos_, limit = limit_;
     const std::unordered_set<std::string> sizeNames = std::move(sizeNamesLeft_);
@@ -343,7 +344,7 @@ class ExtRows final : public FieldRows {
       const uint64_t length = Number(Read(spec.prefixBytes), spec.prefixBytes, spec.bigEndian);
       pos_ += spec.prefixBytes;
       const uint64_t room = left - spec.prefixBytes;
-      const size_t n = size_t(std::min<uint64_t>({length, room, kMaxTextRead}));
+      const size_t n = static_cast<size_t>(std::min<uint64_t>({length, room, kMaxTextRead}));
       const uint8_t* bytes = Read(n);
       FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
       if (length > room && item.value) *item.value += " (incomplete)";
@@ -389,7 +390,7 @@ class ExtRows final : public FieldRows {
       const uint64_t cap = spec.kind == FieldKind::kClassicText ? 255
                            : spec.kind == FieldKind::kBytes     ? kMaxHexBytes
                                                                 : kMaxTextRead;
-      const size_t n = size_t(std::min<uint64_t>(left, cap));
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(left, cap));
       const uint8_t* bytes = Read(n);
       FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
       if (spec.kind == FieldKind::kBytes && left > n && item.value) *item.value += " \xE2\x80\xA6";
@@ -528,8 +529,10 @@ class ExtRows final : public FieldRows {
       if (capped_ || !sizeRead || entryOverrun_) break;
       const std::optional<double> size = descriptions::Evaluate(
           node.entrySize, [this](const std::string& name) { return NumberOf(name); });
-      if (!size || *size != std::floor(*size) || *size < double(pos_ - start) || *size <= 0) break;
-      if (*size > double(left)) {
+      if (!size || *size != std::floor(*size) || *size < static_cast<double>(pos_ - start) ||
+          *size <= 0)
+        break;
+      if (*size > static_cast<double>(left)) {
         FieldItem cut{
             prefix.substr(0, prefix.size() - 2),
             "(incomplete: " + std::to_string(left) + " of " + DerivedText(*size, ".") + " bytes)"};
@@ -537,7 +540,7 @@ class ExtRows final : public FieldRows {
         Add(true, std::move(cut));
         break;
       }
-      pos_ = start + uint64_t(*size);
+      pos_ = start + static_cast<uint64_t>(*size);
     }
     inEntry_ = false;
     walkRepeat_ = nullptr;

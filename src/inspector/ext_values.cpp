@@ -17,17 +17,18 @@ using descriptions::FieldKind;
 }  // namespace
 
 uint64_t Mask(uint8_t bits) {
-  return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+  return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
 }
 
 int64_t SignExtend(uint64_t raw, uint8_t bits) {
-  if (bits > 0 && bits < 64 && (raw >> (bits - 1) & 1)) raw |= ~uint64_t(0) << bits;
-  return int64_t(raw);
+  if (bits > 0 && bits < 64 && (raw >> (bits - 1) & 1)) raw |= ~uint64_t{0} << bits;
+  return static_cast<int64_t>(raw);
 }
 
 std::string UpToNul(const uint8_t* bytes, size_t count) {
   const auto* nul = static_cast<const uint8_t*>(std::memchr(bytes, 0, count));
-  return std::string(reinterpret_cast<const char*>(bytes), nul ? size_t(nul - bytes) : count);
+  return std::string(reinterpret_cast<const char*>(bytes),
+                     nul ? static_cast<size_t>(nul - bytes) : count);
 }
 
 uint64_t LittleEndian(const uint8_t* bytes, size_t count) {
@@ -39,9 +40,10 @@ uint64_t LittleEndian(const uint8_t* bytes, size_t count) {
 std::string GuidText(const uint8_t* b) {
   char text[40];
   std::snprintf(text, sizeof text, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                unsigned(LittleEndian(b, 4)), unsigned(LittleEndian(b + 4, 2)),
-                unsigned(LittleEndian(b + 6, 2)), b[8], b[9], b[10], b[11], b[12], b[13], b[14],
-                b[15]);
+                static_cast<unsigned>(LittleEndian(b, 4)),
+                static_cast<unsigned>(LittleEndian(b + 4, 2)),
+                static_cast<unsigned>(LittleEndian(b + 6, 2)), b[8], b[9], b[10], b[11], b[12],
+                b[13], b[14], b[15]);
   return text;
 }
 
@@ -87,8 +89,9 @@ std::string DateText(int64_t seconds) {
   const int64_t month = mp < 10 ? mp + 3 : mp - 9;
   const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", int(year), int(month),
-                int(day), int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", static_cast<int>(year),
+                static_cast<int>(month), static_cast<int>(day), static_cast<int>(rest / 3600),
+                static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
   return text;
 }
 
@@ -101,19 +104,19 @@ std::string Utf16Text(const uint8_t* bytes, size_t count, bool bigEndian = false
   };
   const auto put = [&out](uint32_t cp) {
     if (cp < 0x80) {
-      out.push_back(char(cp));
+      out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
-      out.push_back(char(0xC0 | cp >> 6));
-      out.push_back(char(0x80 | (cp & 0x3F)));
+      out.push_back(static_cast<char>(0xC0 | cp >> 6));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     } else if (cp < 0x10000) {
-      out.push_back(char(0xE0 | cp >> 12));
-      out.push_back(char(0x80 | (cp >> 6 & 0x3F)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
+      out.push_back(static_cast<char>(0xE0 | cp >> 12));
+      out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     } else {
-      out.push_back(char(0xF0 | cp >> 18));
-      out.push_back(char(0x80 | (cp >> 12 & 0x3F)));
-      out.push_back(char(0x80 | (cp >> 6 & 0x3F)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
+      out.push_back(static_cast<char>(0xF0 | cp >> 18));
+      out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
   };
   for (size_t i = 0; i + 1 < count; i += 2) {
@@ -197,7 +200,7 @@ std::string QuotientText(double value, uint64_t divide, std::string_view separat
 
 std::string DerivedText(double value, std::string_view decimalSeparator) {
   if (value == std::floor(value) && std::fabs(value) < 9.0e15)
-    return std::to_string(int64_t(value));
+    return std::to_string(static_cast<int64_t>(value));
   return QuotientText(value, 3, decimalSeparator);  // not a power of ten: up to six places
 }
 
@@ -219,18 +222,22 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
     case FieldKind::kUnsigned:
     case FieldKind::kSigned: {
       const uint64_t sum = spec.kind == FieldKind::kSigned
-                               ? uint64_t(SignExtend(raw, bits)) + spec.add
-                               : (raw + spec.add) & (spec.add ? ~uint64_t(0) : Mask(bits));
+                               ? static_cast<uint64_t>(SignExtend(raw, bits)) + spec.add
+                               : (raw + spec.add) & (spec.add ? ~uint64_t{0} : Mask(bits));
       if (!scaled) {
-        text = spec.kind == FieldKind::kSigned ? std::to_string(int64_t(sum)) : std::to_string(sum);
+        text = spec.kind == FieldKind::kSigned ? std::to_string(static_cast<int64_t>(sum))
+                                               : std::to_string(sum);
       } else if (spec.divide == 1) {
         text = spec.kind == FieldKind::kSigned
-                   ? std::to_string(int64_t(sum * spec.multiply))  // wraps, as +N does
+                   ? std::to_string(static_cast<int64_t>(sum * spec.multiply))  // wraps, as +N does
                    : std::to_string(sum * spec.multiply);
       } else {
-        const double v = spec.kind == FieldKind::kSigned ? double(int64_t(sum)) : double(sum);
-        text = QuotientText(v * double(spec.multiply) / double(spec.divide), spec.divide,
-                            decimalSeparator);
+        const double v = spec.kind == FieldKind::kSigned
+                             ? static_cast<double>(static_cast<int64_t>(sum))
+                             : static_cast<double>(sum);
+        text =
+            QuotientText(v * static_cast<double>(spec.multiply) / static_cast<double>(spec.divide),
+                         spec.divide, decimalSeparator);
       }
       break;
     }
@@ -255,8 +262,9 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
         } else {
           std::memcpy(&v, ordered, 8);
         }
-        text = QuotientText(v * double(spec.multiply) / double(spec.divide), spec.divide,
-                            decimalSeparator);
+        text =
+            QuotientText(v * static_cast<double>(spec.multiply) / static_cast<double>(spec.divide),
+                         spec.divide, decimalSeparator);
       }
       break;
     }
@@ -270,11 +278,12 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
       // 100 ns ticks since 1601-01-01; 0 means not set.
       constexpr uint64_t kTicksPerSecond = 10000000;
       constexpr int64_t kSeconds1601To1970 = 11644473600;
-      text = raw == 0 ? "0" : DateText(int64_t(raw / kTicksPerSecond) - kSeconds1601To1970);
+      text = raw == 0 ? "0"
+                      : DateText(static_cast<int64_t>(raw / kTicksPerSecond) - kSeconds1601To1970);
       break;
     }
     case FieldKind::kUnixTime:
-      text = DateText(int64_t(raw));
+      text = DateText(static_cast<int64_t>(raw));
       break;
     case FieldKind::kBytes: {
       static constexpr char kHex[] = "0123456789ABCDEF";
@@ -289,8 +298,8 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
     case FieldKind::kGuid: {
       if (count < 16) return std::string();
       text = GuidText(bytes);
-      if (spec.enumIndex >= 0 && size_t(spec.enumIndex) < enums.size())
-        if (const auto* entry = enums[size_t(spec.enumIndex)].FindGuid(text))
+      if (spec.enumIndex >= 0 && static_cast<size_t>(spec.enumIndex) < enums.size())
+        if (const auto* entry = enums[static_cast<size_t>(spec.enumIndex)].FindGuid(text))
           text += " (" + ShownText(entry->name) + ")";
       return text;
     }
@@ -308,10 +317,11 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
       return TextFieldText(spec.classicSize, bytes, count);
   }
   if (!spec.unit.empty()) text += " " + ShownText(spec.unit);
-  if (spec.enumIndex >= 0 && size_t(spec.enumIndex) < enums.size()) {
+  if (spec.enumIndex >= 0 && static_cast<size_t>(spec.enumIndex) < enums.size()) {
     const bool isSigned = spec.kind == FieldKind::kSigned;
-    const uint32_t width = spec.bytes ? spec.bytes : uint32_t((bits + 7) / 8);
-    if (const auto* entry = enums[size_t(spec.enumIndex)].Find(raw, width, isSigned, bits))
+    const uint32_t width = spec.bytes ? spec.bytes : static_cast<uint32_t>((bits + 7) / 8);
+    if (const auto* entry =
+            enums[static_cast<size_t>(spec.enumIndex)].Find(raw, width, isSigned, bits))
       return text + " (" + ShownText(entry->name) + ")";
   }
   return text;

@@ -14,15 +14,15 @@ std::optional<std::string> NumberText(char type, uint8_t size, const uint8_t* by
                                       std::string_view decimalSeparator) {
   const int width = size == 8 || size == 16 || size == 32 || size == 64 ? size / 8 : 0;
   if (width == 0) return std::nullopt;
-  const uint64_t v = LittleEndian(bytes, size_t(width));
+  const uint64_t v = LittleEndian(bytes, static_cast<size_t>(width));
   switch (type) {
     case 'b':
       if (width == 8) break;
       return v != 0 ? "True" : "False";
     case 's':
-      if (width == 1) return std::to_string(int8_t(v));
-      if (width == 2) return std::to_string(int16_t(v));
-      if (width == 4) return std::to_string(int32_t(v));
+      if (width == 1) return std::to_string(static_cast<int8_t>(v));
+      if (width == 2) return std::to_string(static_cast<int16_t>(v));
+      if (width == 4) return std::to_string(static_cast<int32_t>(v));
       break;
     case 'u':
       if (width == 8) break;
@@ -56,7 +56,7 @@ TypedValue ClassicTypedValue(char type, uint8_t size, const uint8_t* bytes) {
   TypedValue typed;
   if (!NumberText(type, size, bytes, ".")) return typed;
   const int width = size / 8;
-  const uint64_t v = LittleEndian(bytes, size_t(width));
+  const uint64_t v = LittleEndian(bytes, static_cast<size_t>(width));
   switch (type) {
     case 'b':
       typed.kind = TypedValue::Kind::kTruth;
@@ -64,9 +64,10 @@ TypedValue ClassicTypedValue(char type, uint8_t size, const uint8_t* bytes) {
       break;
     case 's':
       typed.kind = TypedValue::Kind::kSigned;
-      typed.bits = width == 1   ? uint64_t(int64_t(int8_t(v)))
-                   : width == 2 ? uint64_t(int64_t(int16_t(v)))
-                                : uint64_t(int64_t(int32_t(v)));
+      typed.bits = width == 1 ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(v)))
+                   : width == 2
+                       ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(v)))
+                       : static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(v)));
       break;
     case 'f':
       typed.kind = TypedValue::Kind::kFloat;
@@ -90,10 +91,11 @@ std::string TextFieldText(uint8_t n, const uint8_t* bytes, size_t count) {
   std::string text;
   if (n == 0) {
     const auto* nul = static_cast<const uint8_t*>(std::memchr(bytes, 0, count));
-    text.assign(reinterpret_cast<const char*>(bytes), nul ? size_t(nul - bytes) : count);
+    text.assign(reinterpret_cast<const char*>(bytes),
+                nul ? static_cast<size_t>(nul - bytes) : count);
   } else {
     // n + 1 bytes (not n), a NUL among them shown as a space.
-    text.assign(reinterpret_cast<const char*>(bytes), std::min(size_t(n) + 1, count));
+    text.assign(reinterpret_cast<const char*>(bytes), std::min(static_cast<size_t>(n) + 1, count));
     std::replace(text.begin(), text.end(), '\0', ' ');
   }
   return ToDisplayText(text);
@@ -106,7 +108,7 @@ std::vector<FieldItem> DecodeFields(riff::ByteSource& source, uint64_t dataOffse
   const auto rows =
       MakeFieldRows(source, dataOffset, tables, chunk, chunkSize, std::string(decimalSeparator));
   std::vector<FieldItem> items;
-  items.reserve(size_t(std::min<uint64_t>(rows->size(), 1u << 16)));
+  items.reserve(static_cast<size_t>(std::min<uint64_t>(rows->size(), 1u << 16)));
   for (uint64_t i = 0; i < rows->size(); ++i) items.push_back(rows->Row(i));
   return items;
 }

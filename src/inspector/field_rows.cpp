@@ -19,8 +19,8 @@ constexpr const char* kEllipsis = "\xE2\x80\xA6";
 // The bytes a field consumes from the running count: its size shifted right, the size
 // read as a signed 8-bit number for the number types; a text field's size as unsigned.
 uint32_t CountedBytes(char type, uint8_t size) {
-  if (type == 'a') return uint32_t(size) >> 3;
-  return uint32_t(int32_t(int8_t(size)) >> 3);
+  if (type == 'a') return static_cast<uint32_t>(size) >> 3;
+  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(size)) >> 3);
 }
 
 // The NUL-terminated text at an offset of the buffer, looked at no further than `max`
@@ -33,7 +33,7 @@ std::string_view BoundedTextAt(const descriptions::DescriptionTables& tables, ui
   const size_t room = tables.defText.size() - offset;
   const size_t look = std::min(room, max);
   const void* nul = std::memchr(begin, 0, look);
-  if (nul) return {begin, size_t(static_cast<const char*>(nul) - begin)};
+  if (nul) return {begin, static_cast<size_t>(static_cast<const char*>(nul) - begin)};
   cut = look < room && begin[look] != 0;
   return {begin, look};
 }
@@ -69,11 +69,11 @@ class ClassicRows final : public FieldRows {
     if (cursorRow_ == index) {
       state = cursor_;
     } else {
-      state = checkpoints_[size_t(index / kCheckpointEvery)];
+      state = checkpoints_[static_cast<size_t>(index / kCheckpointEvery)];
       for (uint64_t i = index - index % kCheckpointEvery; i < index; ++i)
-        Advance(state, tables_.Field(chunk_, uint32_t(i)));
+        Advance(state, tables_.Field(chunk_, static_cast<uint32_t>(i)));
     }
-    const descriptions::FieldDef field = tables_.Field(chunk_, uint32_t(index));
+    const descriptions::FieldDef field = tables_.Field(chunk_, static_cast<uint32_t>(index));
     FieldItem item = Decode(field, state);
     Advance(state, field);
     cursor_ = state;
@@ -150,7 +150,7 @@ std::unordered_map<std::string, SelectorValue> ClassicFieldValues(
       source.ReadAt(s.pos, bytes, width);
       const uint64_t raw = LittleEndian(bytes, width);
       found[std::string(tables.TextAt(field.nameOfs))] =
-          SelectorValue{raw, width, field.type == 's', uint8_t(width * 8)};
+          SelectorValue{raw, width, field.type == 's', static_cast<uint8_t>(width * 8)};
     }
     if (field.type == 'a') {
       s.limit = std::min(s.limit, kTextLimit);
@@ -170,7 +170,9 @@ std::string ShownText(std::string_view raw, size_t maxChars) {
   bool cut = take < raw.size();
   // Do not split a UTF-8 sequence.
   if (cut) {
-    for (int back = 0; back < 3 && take > 0 && (uint8_t(raw[take]) & 0xC0) == 0x80; ++back) --take;
+    for (int back = 0; back < 3 && take > 0 && (static_cast<uint8_t>(raw[take]) & 0xC0) == 0x80;
+         ++back)
+      --take;
   }
   std::string text = ToDisplayText(raw.substr(0, take));
   size_t chars = 0, at = 0;
@@ -182,7 +184,7 @@ std::string ShownText(std::string_view raw, size_t maxChars) {
     }
     ++chars;
     ++at;
-    while (at < text.size() && (uint8_t(text[at]) & 0xC0) == 0x80) ++at;
+    while (at < text.size() && (static_cast<uint8_t>(text[at]) & 0xC0) == 0x80) ++at;
   }
   if (cut) text += kEllipsis;
   return text;

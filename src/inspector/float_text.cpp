@@ -37,14 +37,15 @@ void RoundTo(Decimal& d, int keep) {
     d.digits.clear();
     return;
   }
-  if (size_t(keep) >= d.digits.size()) return;
-  const bool up = d.digits[size_t(keep)] >= '5';
-  d.digits.resize(size_t(keep));
+  if (static_cast<size_t>(keep) >= d.digits.size()) return;
+  const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<size_t>(keep));
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[size_t(i)] == '9') d.digits[size_t(i--)] = '0';
+    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
+      d.digits[static_cast<size_t>(i--)] = '0';
     if (i >= 0) {
-      ++d.digits[size_t(i)];
+      ++d.digits[static_cast<size_t>(i)];
     } else {
       d.digits.insert(d.digits.begin(), '1');
       ++d.intDigits;
@@ -55,7 +56,9 @@ void RoundTo(Decimal& d, int keep) {
 }
 
 char DigitAt(const Decimal& d, int index) {
-  return index >= 0 && size_t(index) < d.digits.size() ? d.digits[size_t(index)] : '0';
+  return index >= 0 && static_cast<size_t>(index) < d.digits.size()
+             ? d.digits[static_cast<size_t>(index)]
+             : '0';
 }
 
 }  // namespace

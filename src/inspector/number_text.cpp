@@ -9,7 +9,8 @@ std::string IntToHex(uint64_t value, int digits) {
     text.insert(text.begin(), kHex[value & 0xF]);
     value >>= 4;
   } while (value != 0);
-  if (int(text.size()) < digits) text.insert(0, size_t(digits) - text.size(), '0');
+  if (static_cast<int>(text.size()) < digits)
+    text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
   return text;
 }
 

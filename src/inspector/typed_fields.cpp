@@ -79,17 +79,20 @@ TypedValue ExtTypedValue(const descriptions::FieldSpec& spec, uint64_t raw, cons
     const TypedValue stored = ExtTypedValue(ScaleFree(spec), raw, bytes, count);
     TypedValue typed;
     typed.kind = TypedValue::Kind::kFloat;
-    const double value = stored.kind == TypedValue::Kind::kSigned ? double(int64_t(stored.bits))
-                                                                  : double(stored.bits);
-    typed.number = value * double(spec.multiply) / double(spec.divide ? spec.divide : 1);
+    const double value = stored.kind == TypedValue::Kind::kSigned
+                             ? static_cast<double>(static_cast<int64_t>(stored.bits))
+                             : static_cast<double>(stored.bits);
+    typed.number = value * static_cast<double>(spec.multiply) /
+                   static_cast<double>(spec.divide ? spec.divide : 1);
     return typed;
   }
   switch (spec.kind) {
     case FieldKind::kUnsigned:
       return Number(TypedValue::Kind::kUnsigned,
-                    (raw + spec.add) & (spec.add ? ~uint64_t(0) : Mask(spec.bits)));
+                    (raw + spec.add) & (spec.add ? ~uint64_t{0} : Mask(spec.bits)));
     case FieldKind::kSigned:
-      return Number(TypedValue::Kind::kSigned, uint64_t(SignExtend(raw, spec.bits)) + spec.add);
+      return Number(TypedValue::Kind::kSigned,
+                    static_cast<uint64_t>(SignExtend(raw, spec.bits)) + spec.add);
     case FieldKind::kHex:
       return Number(TypedValue::Kind::kUnsigned, (raw + spec.add) & Mask(spec.bits));
     case FieldKind::kTruth:
@@ -142,11 +145,11 @@ TypedValue TextInFile(uint64_t offset, uint64_t length) {
 
 const std::string* MatchedEnumName(const descriptions::FieldSpec& spec, uint64_t raw,
                                    const std::vector<descriptions::EnumDef>& enums) {
-  if (spec.enumIndex < 0 || size_t(spec.enumIndex) >= enums.size()) return nullptr;
+  if (spec.enumIndex < 0 || static_cast<size_t>(spec.enumIndex) >= enums.size()) return nullptr;
   const bool isSigned = spec.kind == FieldKind::kSigned;
-  const uint32_t width = spec.bytes ? spec.bytes : uint32_t((spec.bits + 7) / 8);
+  const uint32_t width = spec.bytes ? spec.bytes : static_cast<uint32_t>((spec.bits + 7) / 8);
   const descriptions::EnumEntry* entry =
-      enums[size_t(spec.enumIndex)].Find(raw, width, isSigned, spec.bits);
+      enums[static_cast<size_t>(spec.enumIndex)].Find(raw, width, isSigned, spec.bits);
   return entry ? &entry->name : nullptr;
 }
 

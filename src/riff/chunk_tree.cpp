@@ -4,6 +4,7 @@
 #include <new>
 
 #include "riff/fourcc.h"
+#include "riff/narrow.h"
 
 namespace riff {
 
@@ -15,7 +16,7 @@ int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint3
 int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size,
                           int32_t parent, bool list) {
   // Indices are int32_t; a store that would outgrow them has run out as surely.
-  if (size_ >= uint32_t(INT32_MAX) - 1) throw std::bad_alloc();
+  if (size_ >= static_cast<uint32_t>(INT32_MAX) - 1) throw std::bad_alloc();
   // Everything that may throw comes first, so that a failure leaves the store as it was.
   // The root list keeps room for one more, so that the "Error" node needs no memory.
   if (parent == kNoParent && roots_.size() + 2 > roots_.capacity())
@@ -27,10 +28,10 @@ int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint3
   uint32_t listSlot = 0;
   if (list) {
     lists_.push_back(ListInfo{listType, 0, 0, 0, false});
-    listSlot = uint32_t(lists_.size());
+    listSlot = static_cast<uint32_t>(lists_.size());
   }
-  const auto index = int32_t(size_++);
-  At(uint32_t(index)) = {offset, id, size, parent, listSlot};
+  const auto index = static_cast<int32_t>(size_++);
+  At(static_cast<uint32_t>(index)) = {offset, id, size, parent, listSlot};
   if (parent == kNoParent) {
     roots_.push_back(index);
   } else if (ListInfo* p = ListOf(parent)) {
@@ -49,18 +50,19 @@ int32_t ChunkTree::AppendHolder(uint64_t offset, uint32_t id, uint32_t size, int
 }
 
 void ChunkTree::Close(int32_t container) {
-  if (ListInfo* l = ListOf(container)) l->descendants = size_ - uint32_t(container) - 1;
+  if (ListInfo* l = ListOf(container))
+    l->descendants = size_ - static_cast<uint32_t>(container) - 1;
 }
 
 int32_t ChunkTree::AppendError() {
   if (errorIndex_ >= 0) return errorIndex_;
-  errorIndex_ = int32_t(size_);
+  errorIndex_ = static_cast<int32_t>(size_);
   roots_.push_back(errorIndex_);  // room was kept for it
   return errorIndex_;
 }
 
 int32_t ChunkTree::AppendTrailing(uint64_t offset, uint64_t length, bool allZero) {
-  const uint32_t stored = uint32_t(std::min<uint64_t>(length, UINT32_MAX));
+  const uint32_t stored = ClampTo<uint32_t>(length);
   trailingIndex_ = Append(offset, 0, 0, stored, kNoParent, false);
   trailingLength_ = length;
   trailingZero_ = allZero;
@@ -68,8 +70,8 @@ int32_t ChunkTree::AppendTrailing(uint64_t offset, uint64_t length, bool allZero
 }
 
 ChunkTree::ListInfo* ChunkTree::ListOf(int32_t index) {
-  if (index < 0 || uint32_t(index) >= size_) return nullptr;
-  const uint32_t slot = At(uint32_t(index)).listSlot;
+  if (index < 0 || static_cast<uint32_t>(index) >= size_) return nullptr;
+  const uint32_t slot = At(static_cast<uint32_t>(index)).listSlot;
   return slot ? &lists_[slot - 1] : nullptr;
 }
 
@@ -94,7 +96,7 @@ uint32_t ChunkTree::SubchunksAt(int32_t index) const {
 
 ChunkNode ChunkTree::node(int32_t index) const {
   if (IsError(index)) return ChunkNode{0, 0, 0, 0, kNoParent, 0, 0};
-  const StoredNode& s = At(uint32_t(index));
+  const StoredNode& s = At(static_cast<uint32_t>(index));
   ChunkNode n{s.offset, s.id, 0, s.size, s.parent, 0, 0};
   if (s.listSlot) {
     const ListInfo& l = lists_[s.listSlot - 1];
@@ -133,14 +135,14 @@ const std::vector<int32_t>& ChunkTree::IndexOf(int32_t parent) const {
     int32_t child = parent + 1;
     for (uint32_t r = 0; r < count; ++r) {
       it->second.push_back(child);
-      child += int32_t(node(child).descendants) + 1;
+      child += static_cast<int32_t>(node(child).descendants) + 1;
     }
   }
   return it->second;
 }
 
 uint32_t ChunkTree::ChildCount(int32_t parent) const {
-  if (parent == kNoParent) return uint32_t(roots_.size());
+  if (parent == kNoParent) return static_cast<uint32_t>(roots_.size());
   const ListInfo* l = ListOf(parent);
   return l ? l->childCount : 0;
 }
@@ -149,7 +151,7 @@ int32_t ChunkTree::Child(int32_t parent, uint32_t row) const {
   if (parent == kNoParent) return roots_[row];
   if (ChildCount(parent) > kStepLimit) return IndexOf(parent)[row];
   int32_t child = parent + 1;
-  for (uint32_t r = 0; r < row; ++r) child += int32_t(node(child).descendants) + 1;
+  for (uint32_t r = 0; r < row; ++r) child += static_cast<int32_t>(node(child).descendants) + 1;
   return child;
 }
 
@@ -157,13 +159,15 @@ uint32_t ChunkTree::Row(int32_t index) const {
   const int32_t parent = node(index).parent;
   if (parent != kNoParent && ChildCount(parent) <= kStepLimit) {
     uint32_t row = 0;
-    for (int32_t child = parent + 1; child < index; child += int32_t(node(child).descendants) + 1)
+    for (int32_t child = parent + 1; child < index;
+         child += static_cast<int32_t>(node(child).descendants) + 1)
       ++row;
     return row;
   }
   // Children are kept in file order, which is index order: a binary search finds one.
   const std::vector<int32_t>& siblings = parent == kNoParent ? roots_ : IndexOf(parent);
-  return uint32_t(std::lower_bound(siblings.begin(), siblings.end(), index) - siblings.begin());
+  return static_cast<uint32_t>(std::lower_bound(siblings.begin(), siblings.end(), index) -
+                               siblings.begin());
 }
 
 std::string ChunkText(uint32_t id, bool list, uint32_t listType) {
@@ -171,7 +175,7 @@ std::string ChunkText(uint32_t id, bool list, uint32_t listType) {
   // Built as NUL-terminated text: a zero byte in the list type ends the whole text.
   std::string text = FourCCText(id) + "(";
   for (int i = 0; i < 4; ++i) {
-    const char c = char((listType >> (8 * i)) & 0xFF);
+    const char c = static_cast<char>((listType >> (8 * i)) & 0xFF);
     if (c == '\0') return text;
     text.push_back(c);
   }

@@ -99,7 +99,7 @@ class ChunkTree final {
   // Nodes at or after this index lie after the first RIFF chunk; -1: none do.
   int32_t firstAfterRiff() const { return firstAfterRiff_; }
   void MarkAfterRiff() {
-    if (firstAfterRiff_ < 0) firstAfterRiff_ = int32_t(size_);
+    if (firstAfterRiff_ < 0) firstAfterRiff_ = static_cast<int32_t>(size_);
   }
   bool IsAfterRiff(int32_t index) const {
     return firstAfterRiff_ >= 0 && index >= firstAfterRiff_ && !IsError(index);

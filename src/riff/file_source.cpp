@@ -40,20 +40,20 @@ FileSource::~FileSource() {
 uint64_t FileSource::Size() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || st.st_size < 0) return 0;
-  return uint64_t(st.st_size);
+  return static_cast<uint64_t>(st.st_size);
 }
 
 size_t FileSource::ReadAt(uint64_t offset, void* dst, size_t count) {
-  if (offset > uint64_t(std::numeric_limits<off_t>::max())) return 0;
+  if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return 0;
   size_t done = 0;
   auto* out = static_cast<uint8_t*>(dst);
   while (done < count) {
     const uint64_t at = offset + done;
-    if (at > uint64_t(std::numeric_limits<off_t>::max())) break;
-    const ssize_t n = ::pread(fd_, out + done, count - done, off_t(at));
+    if (at > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) break;
+    const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(at));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    done += size_t(n);
+    done += static_cast<size_t>(n);
   }
   return done;
 }

@@ -8,8 +8,10 @@ namespace riff {
 
 // A four-character code compared as one little-endian 32-bit word.
 constexpr uint32_t MakeFourCC(char a, char b, char c, char d) {
-  return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
-         uint32_t(uint8_t(d)) << 24;
+  return static_cast<uint32_t>(static_cast<uint8_t>(a)) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24;
 }
 
 inline constexpr uint32_t kRiff = MakeFourCC('R', 'I', 'F', 'F');
@@ -23,7 +25,8 @@ inline constexpr uint32_t kHeaderSize = 8;       // id, size
 inline constexpr uint32_t kListHeaderSize = 12;  // id, size, list type
 
 inline uint32_t ReadLe32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 inline bool IsContainer(uint32_t id) {
@@ -43,14 +46,14 @@ constexpr uint32_t LowerListType(uint32_t listType) {
 // The stored size rounded up to even, as the distance to the next chunk. Widened to
 // 64 bits so that 0xFFFFFFFF reaches 4 GiB instead of wrapping to 0.
 constexpr uint64_t EvenSize(uint32_t size) {
-  return (uint64_t(size) + 1) & ~uint64_t(1);
+  return (static_cast<uint64_t>(size) + 1) & ~uint64_t{1};
 }
 
 // The four bytes of a code in file order, cut at the first NUL, as a node text does.
 inline std::string FourCCText(uint32_t code) {
   std::string text;
   for (int i = 0; i < 4; ++i) {
-    const char c = char((code >> (8 * i)) & 0xFF);
+    const char c = static_cast<char>((code >> (8 * i)) & 0xFF);
     if (c == '\0') break;
     text.push_back(c);
   }

@@ -24,7 +24,7 @@ FileHeader CheckHeader(ByteSource& source);
 
 // The length of the top-level chunk sequence: the stored size, not made even, plus 8.
 constexpr int64_t TopLevelLength(uint32_t storedSize) {
-  return int64_t(storedSize) + 8;
+  return static_cast<int64_t>(storedSize) + 8;
 }
 
 // The error texts a user sees when a file is refused.

@@ -7,7 +7,7 @@
 namespace riff {
 
 void* AllocateLarge(size_t bytes) {
-  constexpr size_t kHugePage = size_t(1) << 21;
+  constexpr size_t kHugePage = size_t{1} << 21;
   if (bytes == 0) bytes = 1;
   void* p = nullptr;
   if (bytes >= kHugePage) {

@@ -31,8 +31,8 @@ class Scanner {
       const size_t got = Read(at, starts);
       if (got == kStop) return std::nullopt;
       const uint8_t* hit = Find(buffer_.data(), got);
-      if (hit && uint64_t(hit - buffer_.data()) < starts)
-        return at + uint64_t(hit - buffer_.data());
+      if (hit && static_cast<uint64_t>(hit - buffer_.data()) < starts)
+        return at + static_cast<uint64_t>(hit - buffer_.data());
       if (got < starts + pattern_.size() - 1) return std::nullopt;  // the file ended early
     }
     return std::nullopt;
@@ -46,9 +46,10 @@ class Scanner {
       const size_t got = Read(at, starts);
       if (got == kStop) return std::nullopt;
       std::optional<uint64_t> last;
-      for (const uint8_t* p = buffer_.data(); (p = Find(p, got - size_t(p - buffer_.data())));) {
-        if (uint64_t(p - buffer_.data()) >= starts) break;
-        last = at + uint64_t(p - buffer_.data());
+      for (const uint8_t* p = buffer_.data();
+           (p = Find(p, got - static_cast<size_t>(p - buffer_.data())));) {
+        if (static_cast<uint64_t>(p - buffer_.data()) >= starts) break;
+        last = at + static_cast<uint64_t>(p - buffer_.data());
         ++p;
       }
       if (last) return last;
@@ -60,7 +61,7 @@ class Scanner {
   bool cancelled() const { return cancelled_; }
 
  private:
-  static constexpr size_t kStop = size_t(-1);
+  static constexpr size_t kStop = static_cast<size_t>(-1);
 
   // Reads the bytes of `starts` start positions from `at` (and the tail a match there
   // needs, within the file); kStop when cancelled.
@@ -70,7 +71,7 @@ class Scanner {
       return kStop;
     }
     const uint64_t want = std::min<uint64_t>(starts + pattern_.size() - 1, fileSize_ - at);
-    const size_t got = source_.ReadAt(at, buffer_.data(), size_t(want));
+    const size_t got = source_.ReadAt(at, buffer_.data(), static_cast<size_t>(want));
     control_.Add(starts);
     return got;
   }
@@ -103,7 +104,7 @@ std::optional<std::vector<uint8_t>> ParseHexPattern(std::string_view text) {
     if (high < 0) {
       high = digit;
     } else {
-      bytes.push_back(uint8_t(high << 4 | digit));
+      bytes.push_back(static_cast<uint8_t>(high << 4 | digit));
       high = -1;
     }
   }

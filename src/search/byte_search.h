@@ -23,7 +23,7 @@ struct BytesFound {
   uint64_t offset = 0;
 };
 
-inline constexpr size_t kSearchBlock = size_t(4) << 20;
+inline constexpr size_t kSearchBlock = size_t{4} << 20;
 
 // Looks at every start position in [0, fileSize) once: from `from` on to the end, then
 // from 0 up to `from` (going backward: from `from` down to 0, then from the end down).

@@ -11,7 +11,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 uint64_t ReadLe(const uint8_t* p, size_t width) {
   uint64_t v = 0;
-  for (size_t i = 0; i < width; ++i) v |= uint64_t(p[i]) << (8 * i);
+  for (size_t i = 0; i < width; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
   return v;
 }
 
@@ -45,7 +45,7 @@ std::string EscapedBytes(const uint8_t* bytes, size_t count) {
     if (b == '\\') {
       out += "\\\\";
     } else if (b >= 0x20 && b < 0x7F) {
-      out.push_back(char(b));
+      out.push_back(static_cast<char>(b));
     } else {
       out += {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
     }
@@ -63,22 +63,22 @@ std::string CursorValues(const uint8_t* bytes, size_t count) {
   };
   if (count >= 1) {
     add("u8", std::to_string(bytes[0]));
-    add("s8", std::to_string(int8_t(bytes[0])));
+    add("s8", std::to_string(static_cast<int8_t>(bytes[0])));
   }
   if (count >= 2) {
-    const auto v = uint16_t(ReadLe(bytes, 2));
+    const auto v = static_cast<uint16_t>(ReadLe(bytes, 2));
     add("u16", std::to_string(v));
-    add("s16", std::to_string(int16_t(v)));
+    add("s16", std::to_string(static_cast<int16_t>(v)));
   }
   if (count >= 4) {
-    const auto v = uint32_t(ReadLe(bytes, 4));
+    const auto v = static_cast<uint32_t>(ReadLe(bytes, 4));
     add("u32", std::to_string(v));
-    add("s32", std::to_string(int32_t(v)));
+    add("s32", std::to_string(static_cast<int32_t>(v)));
   }
   if (count >= 8) add("u64", std::to_string(ReadLe(bytes, 8)));
   if (count >= 4) {
     float f;
-    const auto v = uint32_t(ReadLe(bytes, 4));
+    const auto v = static_cast<uint32_t>(ReadLe(bytes, 4));
     std::memcpy(&f, &v, 4);
     add("f32", FloatText(f));
   }
@@ -91,7 +91,7 @@ std::string CursorValues(const uint8_t* bytes, size_t count) {
   if (count >= 1) {
     std::string text = "\"";
     for (size_t i = 0; i < std::min<size_t>(count, 4); ++i)
-      text.push_back(bytes[i] >= 0x20 && bytes[i] <= 0x7E ? char(bytes[i]) : '.');
+      text.push_back(bytes[i] >= 0x20 && bytes[i] <= 0x7E ? static_cast<char>(bytes[i]) : '.');
     add("text", text + "\"");
   }
   return out;

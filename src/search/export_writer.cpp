@@ -15,7 +15,7 @@ namespace search {
 namespace {
 
 FileIdentity FromStat(const struct stat& st) {
-  return {uint64_t(st.st_dev), uint64_t(st.st_ino), true};
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
 }
 
 // A link is followed, so that saving over it writes the file it names, as editors do.
@@ -121,7 +121,7 @@ ExportOutcome ExportBytes(riff::ByteSource& source, uint64_t from, uint64_t leng
   std::vector<uint8_t> block(std::max<size_t>(blockSize, 1));
   for (uint64_t done = 0; done < length;) {
     if (control.Cancelled()) return ExportOutcome::kCancelled;
-    const size_t want = size_t(std::min<uint64_t>(block.size(), length - done));
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), length - done));
     const size_t got = source.ReadAt(from + done, block.data(), want);
     if (got != want) return ExportOutcome::kShortRead;
     if (riff::WriteAll(temp.fd(), block.data(), got) != 0) return ExportOutcome::kWriteFailed;

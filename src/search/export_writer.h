@@ -35,7 +35,7 @@ enum class ExportOutcome {
 // The message a user sees for an outcome; empty for kWritten and kCancelled.
 std::string_view ExportOutcomeText(ExportOutcome outcome);
 
-inline constexpr size_t kExportBlock = size_t(1) << 20;
+inline constexpr size_t kExportBlock = size_t{1} << 20;
 
 // Writes `length` bytes from `from` of `source` to `target`. control.done counts the
 // bytes written; control.cancel stops the export between blocks.

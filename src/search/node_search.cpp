@@ -9,7 +9,7 @@ namespace search {
 namespace {
 
 char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 std::string Lowered(std::string_view text) {
@@ -32,14 +32,14 @@ bool Contains(std::string_view hay, std::string_view loweredNeedle) {
 std::string_view NodeText(const riff::ChunkNode& n, char (&buffer)[12]) {
   size_t len = 0;
   for (int i = 0; i < 4; ++i) {
-    const char c = char((n.id >> (8 * i)) & 0xFF);
+    const char c = static_cast<char>((n.id >> (8 * i)) & 0xFF);
     if (c == '\0') return {buffer, len};  // a zero byte ends the text
     buffer[len++] = c;
   }
   if (!riff::IsContainer(n.id)) return {buffer, len};
   buffer[len++] = '(';
   for (int i = 0; i < 4; ++i) {
-    const char c = char((n.listType >> (8 * i)) & 0xFF);
+    const char c = static_cast<char>((n.listType >> (8 * i)) & 0xFF);
     if (c == '\0') return {buffer, len};
     buffer[len++] = c;
   }
@@ -82,8 +82,8 @@ std::optional<NodeQuery> IdQuery(std::string_view typed) {
   NodeQuery query;
   query.kind = NodeQuery::Kind::kId;
   for (size_t i = 0; i < 4; ++i) {
-    const uint8_t c = i < typed.size() ? uint8_t(typed[i]) : uint8_t(' ');
-    query.code |= uint32_t(c) << (8 * i);
+    const uint8_t c = i < typed.size() ? static_cast<uint8_t>(typed[i]) : static_cast<uint8_t>(' ');
+    query.code |= static_cast<uint32_t>(c) << (8 * i);
   }
   return query;
 }
@@ -98,7 +98,7 @@ std::optional<NodeQuery> TextQuery(std::string_view typed) {
 
 NodeFound FindNode(const riff::ChunkTree& tree, const descriptions::DescriptionTables* defs,
                    const NodeQuery& query, int32_t start, Direction direction, Control& control) {
-  const int64_t count = int64_t(tree.size());
+  const int64_t count = static_cast<int64_t>(tree.size());
   if (count == 0) return {};
   const NameHits names =
       query.kind == NodeQuery::Kind::kText ? NamesHolding(defs, query.needle) : NameHits{};
@@ -124,13 +124,13 @@ NodeFound FindNode(const riff::ChunkTree& tree, const descriptions::DescriptionT
     const int64_t slice = std::min(kSlice, count - seen);
     for (int64_t i = 0; i < slice; ++i) {
       at = ((at + step) % count + count) % count;
-      if (matches(int32_t(at))) {
-        control.Add(uint64_t(seen + i + 1));
-        return {Outcome::kFound, int32_t(at)};
+      if (matches(static_cast<int32_t>(at))) {
+        control.Add(static_cast<uint64_t>(seen + i + 1));
+        return {Outcome::kFound, static_cast<int32_t>(at)};
       }
     }
     seen += slice;
-    control.Add(uint64_t(slice));
+    control.Add(static_cast<uint64_t>(slice));
   }
   return {};
 }

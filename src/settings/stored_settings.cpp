@@ -4,14 +4,17 @@
 
 namespace settings {
 
+// Two 16-bit halves in one stored number: each half keeps only its low 16 bits, and the
+// 32-bit pattern is stored as it is, sign bit included.
 int32_t PackHalves(int32_t low, int32_t high) {
-  return int32_t((uint32_t(high) << 16) | (uint32_t(low) & 0xFFFF));
+  return static_cast<int32_t>((static_cast<uint32_t>(high) << 16) |
+                              (static_cast<uint32_t>(low) & 0xFFFF));
 }
 int16_t LowHalf(int32_t packed) {
-  return int16_t(uint32_t(packed) & 0xFFFF);
+  return static_cast<int16_t>(static_cast<uint32_t>(packed) & 0xFFFF);
 }
 int16_t HighHalf(int32_t packed) {
-  return int16_t(packed >> 16);
+  return static_cast<int16_t>(packed >> 16);
 }
 
 Startup Accept(const StoredValues& stored, const std::string& defaultFontName,
