@@ -60,6 +60,17 @@ enum class FieldKind : uint8_t {
   kPrefixedText,  // a text after its length (prefixBytes wide)
   kFileTime,      // 64-bit count of 100 ns since 1601, as a date
   kUnixTime,      // 32-bit count of seconds since 1970, as a date
+  kCodedText,     // text in an encoding (see TextEncoding): fixed, to the end, or to a NUL
+  kByteCount,     // the bytes to the end of the chunk (or entry), shown as their count
+};
+
+// How a text's bytes encode its characters.
+enum class TextEncoding : uint8_t {
+  kAsStored,  // bytes shown as they are (UTF-8 and ASCII)
+  kLatin1,    // ISO-8859-1
+  kUtf16Le,
+  kUtf16Be,
+  kUtf16Bom,  // UTF-16 whose byte order mark says its order (little-endian without one)
 };
 
 // An arithmetic expression over numbers and earlier fields ([Name]), or a template of
@@ -89,11 +100,30 @@ struct FieldSpec {
   bool bigEndian = false;   // numbers stored most significant byte first
   bool syncsafe = false;    // 7 bits a byte, big-endian (ID3v2 sizes)
   uint8_t prefixBytes = 0;  // kPrefixedText: width of the length before the text
+  // kCodedText: its encoding, or the one of `encodings` that field `encodingField`'s
+  // value counts to (0 the first); `terminated`: it ends after its first NUL (two
+  // bytes in UTF-16), which belongs to it.
+  TextEncoding encoding = TextEncoding::kAsStored;
+  bool terminated = false;
+  std::string encodingField;
+  std::vector<TextEncoding> encodings;
+  std::string lengthField;  // kCodedText: its bytes as many as this field says, if set
   uint64_t multiply = 1;    // "*N": the shown value is the stored one times N
   uint64_t divide = 1;      // "/N": ... divided by N, with decimals
   std::string unit;         // shown after the value
   std::string name;         // raw bytes of the description
 };
+
+// Whether the field takes as many bytes as the data holds it: to the chunk's end (or a
+// sized entry's), the last field read.
+inline bool RunsToEnd(const FieldSpec& f) {
+  return f.bytes == 0 && f.bits == 0 && f.kind != FieldKind::kPrefixedText && !f.terminated &&
+         f.lengthField.empty();
+}
+// Whether the field's size depends on its bytes (a length before it, a NUL after it).
+inline bool VariesInSize(const FieldSpec& f) {
+  return f.kind == FieldKind::kPrefixedText || f.terminated || !f.lengthField.empty();
+}
 
 struct LayoutNode;
 using LayoutBody = std::vector<LayoutNode>;
@@ -104,7 +134,7 @@ struct SwitchCase {
 };
 
 struct LayoutNode {
-  enum class Kind : uint8_t { kField, kSkip, kBits, kRepeat, kSwitch, kDerived };
+  enum class Kind : uint8_t { kField, kSkip, kBits, kRepeat, kSwitch, kDerived, kAt };
   Kind kind = Kind::kField;
   FieldSpec field;                   // kField
   uint64_t skip = 0;                 // kSkip: bytes
@@ -117,8 +147,9 @@ struct LayoutNode {
   Expr countExpr;                    // kRepeat: "count EXPR" when not empty
   Expr entrySize;                    // kRepeat: "size EXPR": each entry's bytes, from its fields
   Expr derived;                      // kDerived: the value shown (field: name, unit)
+  Expr place;                        // kAt: the byte of the chunk's data its fields start at
   bool bigEndian = false;            // kBits: the word is stored most significant byte first
-  LayoutBody body;                   // kRepeat
+  LayoutBody body;                   // kRepeat, kAt
   bool otherChunk = false;           // kSwitch: the selector is a field of another chunk
   uint32_t selectorChunk = 0;        // its id
   std::string selector;              // the selecting field's name

@@ -24,7 +24,7 @@ std::string_view FirstWord(std::string_view line, std::string_view* rest) {
 bool IsKeyword(std::string_view word) {
   return word == "skip" || word == "bits" || word == "repeat" || word == "count" ||
          word == "switch" || word == "case" || word == "else" || word == "end" || word == "enum" ||
-         word == "order" || word == "in" || word == "subchunks" || word == "size";
+         word == "order" || word == "in" || word == "subchunks" || word == "size" || word == "at";
 }
 
 // Where a line's name begins: after its first colon outside quotes and brackets.
@@ -42,13 +42,20 @@ size_t NameColon(std::string_view line) {
   return std::string_view::npos;
 }
 
-bool FixedSizeField(const LayoutNode& node, std::string& why) {
+// Whether a group may hold the node; a group whose entries give their own size (`sized`)
+// may hold fields of any size.
+bool FitsRepeat(const LayoutNode& node, bool sized, std::string& why) {
   if (node.kind == LayoutNode::Kind::kRepeat) {
     why = "a repeated group cannot hold another repeat";
     return false;
   }
-  if (node.kind == LayoutNode::Kind::kField &&
-      (node.field.bytes == 0 || node.field.kind == FieldKind::kPrefixedText)) {
+  if (!sized && node.kind == LayoutNode::Kind::kAt) {
+    why = "an at block stands in a group only where its entries give their size (size)";
+    return false;
+  }
+  if (!sized && node.kind == LayoutNode::Kind::kField &&
+      (node.field.bytes == 0 || node.field.kind == FieldKind::kPrefixedText ||
+       node.field.terminated)) {
     why = "a repeated group cannot hold a field whose size is not fixed";
     return false;
   }
@@ -142,6 +149,7 @@ LayoutBody* ExtParser::Target(std::string* why) {
   if (!node) return &chunk_->body;
   switch (node->kind) {
     case LayoutNode::Kind::kRepeat:
+    case LayoutNode::Kind::kAt:
       return &node->body;
     case LayoutNode::Kind::kSwitch:
       if (node->cases.empty()) {
@@ -155,19 +163,22 @@ LayoutBody* ExtParser::Target(std::string* why) {
   }
 }
 
-bool ExtParser::InRepeat() {
+const LayoutNode* ExtParser::OpenRepeat() const {
   for (const Open& o : open_)
-    if (o.node && o.node->kind == LayoutNode::Kind::kRepeat) return true;
-  return false;
+    if (o.node && o.node->kind == LayoutNode::Kind::kRepeat) return o.node;
+  return nullptr;
 }
 
 ExtLineResult ExtParser::Add(LayoutNode node, std::string detail) {
   std::string why;
   LayoutBody* body = Target(&why);
   if (!body) return {ExtLineResult::Kind::kMistake, why};
-  if (InRepeat() && !FixedSizeField(node, why)) return {ExtLineResult::Kind::kMistake, why};
+  if (const LayoutNode* repeat = OpenRepeat();
+      repeat && !FitsRepeat(node, !repeat->entrySize.items.empty(), why))
+    return {ExtLineResult::Kind::kMistake, why};
   const bool opens = node.kind == LayoutNode::Kind::kRepeat ||
-                     node.kind == LayoutNode::Kind::kSwitch || node.kind == LayoutNode::Kind::kBits;
+                     node.kind == LayoutNode::Kind::kSwitch ||
+                     node.kind == LayoutNode::Kind::kBits || node.kind == LayoutNode::Kind::kAt;
   if (opens && open_.size() >= kMaxDepth)
     return {ExtLineResult::Kind::kMistake, "blocks nested deeper than 16"};
   ExtLineResult result{ExtLineResult::Kind::kRead, std::move(detail)};
@@ -178,9 +189,7 @@ ExtLineResult ExtParser::Add(LayoutNode node, std::string detail) {
         "never read: a field before it runs to the chunk's end (a text without length or a "
         "repeat without count); move it up or give the repeat a count";
   }
-  if (node.kind == LayoutNode::Kind::kField && node.field.bytes == 0 &&
-      node.field.kind != FieldKind::kPrefixedText)
-    ended = true;
+  if (node.kind == LayoutNode::Kind::kField && RunsToEnd(node.field)) ended = true;
   body->push_back(std::move(node));
   if (opens) open_.push_back({&body->back()});
   return result;
@@ -353,7 +362,13 @@ ExtLineResult ExtParser::Field(std::string_view line) {
                             ? ", enumeration " + (*enums_)[static_cast<size_t>(spec.enumIndex)].name
                             : std::string()) +
                        ": " + Quoted(name);
-  const std::string enumProblem = EnumRangeProblem(spec);
+  std::string enumProblem = EnumRangeProblem(spec);
+  if (!spec.encodingField.empty() && !fields_.count(spec.encodingField))
+    enumProblem = "by: no field " + Quoted(spec.encodingField) +
+                  " before this line in the chunk; the text is shown as stored";
+  if (!spec.lengthField.empty() && !fields_.count(spec.lengthField))
+    enumProblem = "no field " + Quoted(spec.lengthField) +
+                  " before this line in the chunk gives the text's length";
   ExtLineResult r;
   if (inBits) {
     uint32_t used = 0;
@@ -469,14 +484,17 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
                                                    Quoted(unknown) + "; it shows one entry"};
       EntryShape shape;
       std::string why;
-      if (!ShapeOf(r.body, shape, &why))
+      const bool sized = !r.entrySize.items.empty();
+      if (!ShapeOf(r.body, shape, &why, sized))
         return {ExtLineResult::Kind::kWarning, "end of repeat: " + why + "; it shows no rows"};
-      if (shape.bytes == 0)
+      if (sized ? shape.rows == 0 : shape.bytes == 0)
         return {ExtLineResult::Kind::kWarning,
                 "end of repeat: its entries take no bytes; it shows no rows"};
       return {ExtLineResult::Kind::kRead, "end of repeat"};
     }
-    return {ExtLineResult::Kind::kRead, kind == K::kSwitch ? "end of switch" : "end of bits"};
+    return {ExtLineResult::Kind::kRead, kind == K::kSwitch ? "end of switch"
+                                        : kind == K::kAt   ? "end of at"
+                                                           : "end of bits"};
   }
   LayoutNode* inner = Innermost();
   if (word == "case" || word == "else") {
@@ -522,9 +540,8 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
   }
   if (word == "size") {
     if (!inner || inner->kind != K::kRepeat || open_.back().node != inner || !inner->body.empty() ||
-        !inner->countField.empty() || inner->fixedCount || !inner->countExpr.items.empty() ||
         !inner->entrySize.items.empty())
-      return mistake("size stands right after its repeat line, without count");
+      return mistake("size stands right after its repeat line (or its count)");
     std::string why;
     if (rest.empty() || !ParseExpr(rest, inner->entrySize, why))
       return mistake(why.empty() ? "size needs an expression of the entry's fields" : why);
@@ -537,9 +554,8 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
   }
   if (word == "count") {
     if (!inner || inner->kind != K::kRepeat || open_.back().node != inner || !inner->body.empty() ||
-        !inner->countField.empty() || inner->fixedCount || !inner->countExpr.items.empty() ||
-        !inner->entrySize.items.empty())
-      return mistake("count stands right after its repeat line");
+        !inner->countField.empty() || inner->fixedCount || !inner->countExpr.items.empty())
+      return mistake("count stands right after its repeat line (or its size)");
     if (rest.empty()) return mistake("count needs a number, a field's name or an expression");
     uint64_t n = 0;
     if (std::isdigit(static_cast<uint8_t>(rest[0])) && ParseUnsigned(rest, n)) {
@@ -584,6 +600,21 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     node.bigEndian = BigEndianHere();
     return Add(std::move(node), "bits block of " + std::to_string(w) + " bits" +
                                     (node.bigEndian ? ", big-endian" : ""));
+  }
+  if (word == "at") {
+    std::string why;
+    if (rest.empty() || !ParseExpr(rest, node.place, why) || node.place.isTemplate)
+      return mistake(why.empty() ? "at needs an expression of fields read before: at [Offset]"
+                                 : why);
+    std::string unknown;
+    for (const std::string& f : ExprFields(node.place))
+      if (!fields_.count(f) && unknown.empty()) unknown = f;
+    node.kind = K::kAt;
+    return warnIf(Add(std::move(node), "fields read from byte " + std::string(rest) +
+                                           " of the chunk's data, up to its end"),
+                  unknown.empty() ? std::string()
+                                  : "at: no field " + Quoted(unknown) +
+                                        " before this line in the chunk; the block is never read");
   }
   if (word == "repeat") {
     node.kind = K::kRepeat;

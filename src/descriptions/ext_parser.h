@@ -53,7 +53,7 @@ class ExtParser final {
   ExtLineResult Keyword(std::string_view word, std::string_view rest);
   ExtLineResult Derived(std::string_view line);
   LayoutNode* Innermost();
-  bool InRepeat();
+  const LayoutNode* OpenRepeat() const;
   ExtLineResult Add(LayoutNode node, std::string detail);
   LayoutBody* Target(std::string* why);
   void CloseAll();

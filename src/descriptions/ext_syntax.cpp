@@ -150,6 +150,16 @@ bool SplitHead(std::string_view head, std::vector<std::string_view>& words, std:
       head = Trim(head.substr(close + 1));
       continue;
     }
+    if (head.front() == '[') {  // a field's name, which may hold spaces
+      const size_t close = head.find(']');
+      if (close == std::string_view::npos) {
+        why = "a field's name without its closing bracket";
+        return false;
+      }
+      words.push_back(head.substr(0, close + 1));
+      head = Trim(head.substr(close + 1));
+      continue;
+    }
     size_t end = 0;
     while (end < head.size() && head[end] != ' ' && head[end] != '\t' && head[end] != '"') ++end;
     std::string_view word = head.substr(0, end);
@@ -166,7 +176,43 @@ bool SplitHead(std::string_view head, std::vector<std::string_view>& words, std:
   return true;
 }
 
+// The encoding a type or encoding word names ("utf8" and "text": bytes as stored).
+bool EncodingOf(std::string_view word, TextEncoding& encoding) {
+  if (word == "text" || word == "utf8") {
+    encoding = TextEncoding::kAsStored;
+  } else if (word == "latin1") {
+    encoding = TextEncoding::kLatin1;
+  } else if (word == "utf16") {
+    encoding = TextEncoding::kUtf16Le;
+  } else if (word == "utf16be") {
+    encoding = TextEncoding::kUtf16Be;
+  } else if (word == "utf16bom") {
+    encoding = TextEncoding::kUtf16Bom;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+constexpr size_t kMaxEncodings = 16;
+
 }  // namespace
+
+const char* EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kAsStored:
+      return "utf8";
+    case TextEncoding::kLatin1:
+      return "latin1";
+    case TextEncoding::kUtf16Le:
+      return "utf16";
+    case TextEncoding::kUtf16Be:
+      return "utf16be";
+    case TextEncoding::kUtf16Bom:
+      return "utf16bom";
+  }
+  return "";
+}
 
 bool ParseFieldHead(std::string_view head, bool inBits, const std::vector<EnumDef>& enums,
                     FieldSpec& spec, std::string& why) {
@@ -192,7 +238,8 @@ bool ParseFieldHead(std::string_view head, bool inBits,
            ParseUnsigned(words[next], n);
   };
   if (inBits && (type == "fourcc" || type == "guid" || type == "text" || type == "bytes" ||
-                 type == "utf16" || type == "filetime" || type == "unixtime" ||
+                 type == "utf16" || type == "filetime" || type == "unixtime" || type == "latin1" ||
+                 type == "utf16be" || type == "utf16bom" || type == "rest" ||
                  type.substr(0, 5) == "range" || type == "syncsafe32")) {
     why = "unknown type " + Quoted(type) + " (bits take uN, sN, xN, bN)";
     return false;
@@ -232,27 +279,70 @@ bool ParseFieldHead(std::string_view head, bool inBits,
       spec.bytes = static_cast<uint32_t>(n);
       ++next;
     }
-  } else if (type == "text" || type == "utf16") {
+  } else if (type == "rest") {
+    spec.kind = FieldKind::kByteCount;
+  } else if (type != "utf8" && EncodingOf(type, spec.encoding)) {
     uint64_t n = 0;
-    const bool utf16 = type == "utf16";
+    const bool utf16 = type.substr(0, 5) == "utf16";
+    bool prefixed = false;
     if (lengthWord(n)) {
       if (n == 0 || n > kMaxTextBytes || (utf16 && n % 2)) {
         why = utf16 ? "a UTF-16 text's length must be an even 2 to 65534 bytes"
                     : "a text's length must be 1 to 65535 bytes";
         return false;
       }
-      spec.kind = utf16 ? FieldKind::kUtf16 : FieldKind::kText;
       spec.bytes = static_cast<uint32_t>(n);
       ++next;
-    } else if (!utf16 && next < words.size() &&
+    } else if (next < words.size() && words[next] == "z") {
+      spec.terminated = true;
+      ++next;
+    } else if (next < words.size() && words[next].size() >= 3 && words[next].front() == '[' &&
+               words[next].back() == ']') {
+      spec.lengthField = std::string(Trim(words[next].substr(1, words[next].size() - 2)));
+      ++next;
+    } else if (type == "text" && next < words.size() &&
                (words[next] == "u8" || words[next] == "u16" || words[next] == "u32")) {
       spec.kind = FieldKind::kPrefixedText;
       spec.prefixBytes = static_cast<uint8_t>(words[next] == "u8"    ? 1
                                               : words[next] == "u16" ? 2
                                                                      : 4);
+      prefixed = true;
       ++next;
+    }
+    if (next < words.size() && words[next] == "by") {
+      ++next;
+      if (prefixed) {
+        why = "a text after its length has no encoding chosen by a field";
+        return false;
+      }
+      if (next >= words.size() || words[next].size() < 3 || words[next].front() != '[' ||
+          words[next].back() != ']') {
+        why = "by takes a field's name in brackets, then the encodings its values choose";
+        return false;
+      }
+      spec.encodingField = std::string(Trim(words[next].substr(1, words[next].size() - 2)));
+      ++next;
+      TextEncoding encoding;
+      while (next < words.size() && EncodingOf(words[next], encoding)) {
+        spec.encodings.push_back(encoding);
+        ++next;
+      }
+      if (spec.encodings.empty() || spec.encodings.size() > kMaxEncodings || spec.bytes % 2) {
+        why = spec.bytes % 2 ? "a text whose encoding may be UTF-16 takes an even length"
+                             : "by [Field] takes 1 to 16 encodings (latin1, utf8, utf16, "
+                               "utf16be, utf16bom) for its values 0, 1, ...";
+        return false;
+      }
+    }
+    const bool plain =
+        !spec.terminated && spec.encodingField.empty() && spec.lengthField.empty() &&
+        (spec.encoding == TextEncoding::kAsStored || spec.encoding == TextEncoding::kUtf16Le);
+    if (prefixed) {
+      // kind set above
+    } else if (plain) {
+      spec.kind = utf16 ? FieldKind::kUtf16 : spec.bytes ? FieldKind::kText : FieldKind::kTextRest;
     } else {
-      spec.kind = utf16 ? FieldKind::kUtf16 : FieldKind::kTextRest;
+      spec.kind = FieldKind::kCodedText;
     }
   } else if (type.size() >= 2 && type.size() <= 5 && SetNumberType(type[0], spec)) {
     if (type.size() >= 4 &&
@@ -362,6 +452,21 @@ std::string DescribeField(const FieldSpec& spec) {
       break;
     case FieldKind::kUnixTime:
       text = "Unix date";
+      break;
+    case FieldKind::kCodedText:
+      text =
+          spec.encodingField.empty() ? std::string(EncodingName(spec.encoding)) + " text" : "text";
+      if (!spec.lengthField.empty())
+        text += " of as many bytes as " + Quoted(spec.lengthField) + " says";
+      else if (!spec.bytes)
+        text += spec.terminated ? " up to and with its NUL" : " to the end of the chunk";
+      if (!spec.encodingField.empty()) {
+        text += ", in the encoding " + Quoted(spec.encodingField) + " chooses:";
+        for (const TextEncoding e : spec.encodings) text += std::string(" ") + EncodingName(e);
+      }
+      break;
+    case FieldKind::kByteCount:
+      text = "count of the bytes to the end of the chunk";
       break;
     case FieldKind::kClassicText:
       text = "classic text (a" + (spec.classicSize ? std::to_string(spec.classicSize) : "") +

@@ -23,6 +23,8 @@ bool ParseFieldHead(std::string_view head, bool inBits,
 bool ParseGuid(std::string_view text, std::string& canonical);
 // Parses a value as written in enumerations and cases.
 bool ParseLiteral(std::string_view text, LiteralValue& value, std::string& why);
+// The word that names an encoding in a description ("latin1").
+const char* EncodingName(TextEncoding encoding);
 // A short description of a field's type for reports ("u16, 2 bytes").
 std::string DescribeField(const FieldSpec& spec);
 

@@ -1,8 +1,10 @@
 #include "descriptions/layout_shape.h"
 
+#include <algorithm>
+
 namespace descriptions {
 
-bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why) {
+bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why, bool sized) {
   shape = {};
   const auto fail = [why](const char* text) {
     if (why) *why = text;
@@ -11,6 +13,10 @@ bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why) {
   for (const LayoutNode& node : body) {
     switch (node.kind) {
       case LayoutNode::Kind::kField:
+        if (sized && (RunsToEnd(node.field) || VariesInSize(node.field))) {
+          ++shape.rows;  // its bytes are counted as it is read
+          break;
+        }
         if (node.field.bytes == 0 || node.field.kind == FieldKind::kPrefixedText)
           return fail("a repeated group cannot hold a field whose size is not fixed");
         shape.bytes += node.field.bytes;
@@ -28,21 +34,35 @@ bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why) {
         break;
       case LayoutNode::Kind::kRepeat:
         return fail("a repeated group cannot hold another repeat");
+      case LayoutNode::Kind::kAt: {
+        // Read elsewhere in the chunk: it adds rows, not bytes.
+        if (!sized) return fail("an at block stands only in a group whose entries give their size");
+        EntryShape elsewhere;
+        if (!ShapeOf(node.body, elsewhere, why, true)) return false;
+        shape.rows += elsewhere.rows;
+        break;
+      }
       case LayoutNode::Kind::kSwitch: {
         bool first = true;
         EntryShape common;
         bool hasElse = false;
         for (const SwitchCase& c : node.cases) {
           EntryShape one;
-          if (!ShapeOf(c.body, one, why)) return false;
+          if (!ShapeOf(c.body, one, why, sized)) return false;
           hasElse = hasElse || c.values.empty();
+          if (sized) {  // each entry is read for itself: cases may differ
+            common.rows = std::max(common.rows, one.rows);
+            common.bytes = std::max(common.bytes, one.bytes);
+            first = false;
+            continue;
+          }
           if (!first && (one.bytes != common.bytes || one.rows != common.rows))
             return fail(
                 "the cases of a switch in a repeated group must take the same bytes and rows");
           common = one;
           first = false;
         }
-        if (!first && !hasElse && (common.bytes || common.rows))
+        if (!sized && !first && !hasElse && (common.bytes || common.rows))
           return fail("a switch in a repeated group needs an else of the same bytes and rows");
         shape.bytes += common.bytes;
         shape.rows += common.rows;

@@ -18,6 +18,9 @@ struct EntryShape {
 
 // The shape of `body` as the entry of a repeated group; false with `why` when it has
 // none (a field that runs to the chunk's end, a nested repeat, cases of unequal size).
-bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why = nullptr);
+// With `sized` (a group whose entries say their own size), fields whose size depends on
+// their bytes and cases of unequal size are allowed: only rows and the fixed bytes count.
+bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why = nullptr,
+             bool sized = false);
 
 }  // namespace descriptions

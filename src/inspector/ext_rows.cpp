@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "descriptions/ext_expr.h"
@@ -27,6 +28,9 @@ constexpr size_t kMaxTextRead = 4 * kMaxValueChars + 8;
 constexpr uint64_t kMaxHexBytes = 4096;
 constexpr const char* kIncomplete = "(incomplete)";
 constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kAtBlockBytes = 4096;
+// Bytes searched for the NUL that ends a text; a longer text runs to the end.
+constexpr uint64_t kMaxTerminatorSearch = uint64_t{1} << 20;
 
 // The end of the readable bytes of [begin, end): `end` when the file holds them all,
 // else where the file ends, found with a few one-byte reads.
@@ -79,7 +83,9 @@ class ExtRows final : public FieldRows {
         enums_(layout.enums ? *layout.enums : noEnums_),
         separator_(std::move(separator)),
         other_(std::move(other)),
-        pos_(begin) {
+        begin_(begin),
+        pos_(begin),
+        limit_(end_) {
     segments_.emplace_back();
     Walk(layout_.body, std::string(), true);
     other_ = nullptr;  // only the leading fields choose layouts; what it refers to may go
@@ -135,7 +141,8 @@ class ExtRows final : public FieldRows {
   const uint8_t* Read(size_t n) {
     if (pos_ < blockAt_ || pos_ + n > blockAt_ + block_.size()) {
       const size_t want = static_cast<size_t>(
-          std::min<uint64_t>(std::max<size_t>(n, kBlockBytes), end_ > pos_ ? end_ - pos_ : 0));
+          std::min<uint64_t>(std::max<size_t>(n, atDepth_ ? kAtBlockBytes : kBlockBytes),
+                             end_ > pos_ ? end_ - pos_ : 0));
       block_.assign(std::max(want, n), 0);  // bytes the file no longer has read as 0
       source_.ReadAt(pos_, block_.data(), want);
       blockAt_ = pos_;
@@ -152,6 +159,7 @@ class ExtRows final : public FieldRows {
   bool Add(bool leading, FieldItem item) {
     if (leading && leadingRows_ >= kMaxLeadingRows) {
       Out(leading).push_back({"\xE2\x80\xA6", "(more fields not shown)"});
+      capped_ = true;
       return false;
     }
     if (leading) ++leadingRows_;
@@ -189,6 +197,16 @@ class ExtRows final : public FieldRows {
     const uint32_t width = spec.bytes ? spec.bytes : static_cast<uint32_t>((spec.bits + 7) / 8);
     values_[spec.name] = {raw, width, spec.kind == FieldKind::kSigned, spec.bits};
     kinds_[spec.name] = spec.kind;
+    if (sizeNamesLeft_.erase(spec.name) && sizeNamesLeft_.empty()) BoundEntry();
+  }
+
+  // Once an entry has read the fields its size names, its fields end where it ends.
+  void BoundEntry() {
+    const std::optional<double> size = descriptions::Evaluate(
+        walkRepeat_->entrySize, [this](const std::string& name) { return NumberOf(name); });
+    if (size && *size == std::floor(*size) && *size >= static_cast<double>(pos_ - entryStart_) &&
+        *size <= static_cast<double>(end_ - entryStart_))
+      limit_ = entryStart_ + static_cast<uint64_t>(*size);
   }
 
   std::optional<double> NumberOf(const std::string& name) const {
@@ -209,7 +227,7 @@ class ExtRows final : public FieldRows {
   }
 
   bool Step(const LayoutNode& node, const std::string& prefix, bool leading) {
-    const uint64_t left = pos_ < end_ ? end_ - pos_ : 0;
+    const uint64_t left = pos_ < limit_ ? limit_ - pos_ : 0;
     switch (node.kind) {
       case LayoutNode::Kind::kSkip:
         if (node.skip > left) return false;
@@ -248,8 +266,40 @@ class ExtRows final : public FieldRows {
         return inEntry_ ? false : StartRepeat(node, left);
       case LayoutNode::Kind::kSwitch:
         return Walk(Choose(node), prefix, leading);
+      case LayoutNode::Kind::kAt:
+        At(node, prefix, leading);
+        return !capped_;
     }
     return false;
+  }
+
+  // Fields read from another place of the chunk; reading goes on where it was. A place
+  // that is not known or lies outside the chunk shows nothing.
+  void At(const LayoutNode& node, const std::string& prefix, bool leading) {
+    const std::optional<double> place = descriptions::Evaluate(
+        node.place, [this](const std::string& name) { return NumberOf(name); });
+    if (!place || *place < 0 || *place != std::floor(*place) ||
+        *place >= static_cast<double>(end_ - begin_))
+      return;
+    const uint64_t pos = pos_, limit = limit_;
+    const std::unordered_set<std::string> sizeNames = std::move(sizeNamesLeft_);
+    sizeNamesLeft_.clear();
+    pos_ = begin_ + static_cast<uint64_t>(*place);
+    limit_ = end_;
+    // Places read elsewhere have a block of their own, smaller, so that entries that each
+    // look far away do not read the entries' block again each time.
+    if (atDepth_++ == 0) {
+      std::swap(block_, atBlock_);
+      std::swap(blockAt_, atBlockAt_);
+    }
+    Walk(node.body, prefix, leading);
+    if (--atDepth_ == 0) {
+      std::swap(block_, atBlock_);
+      std::swap(blockAt_, atBlockAt_);
+    }
+    pos_ = pos;
+    limit_ = limit;
+    sizeNamesLeft_ = sizeNames;
   }
 
   std::string DerivedValue(const LayoutNode& node) const {
@@ -259,10 +309,14 @@ class ExtRows final : public FieldRows {
             const auto it = values_.find(name);
             if (it == values_.end()) return std::nullopt;
             const auto kind = kinds_.find(name);
-            if (kind != kinds_.end() && kind->second == FieldKind::kFourcc) {
-              uint8_t b[4];
-              for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(it->second.raw >> (8 * i));
-              return FourccText(b, 4);
+            if (kind != kinds_.end() &&
+                (kind->second == FieldKind::kFourcc || kind->second == FieldKind::kText)) {
+              uint8_t b[8] = {};
+              const uint32_t width = std::min<uint32_t>(it->second.widthBytes, 8);
+              for (uint32_t i = 0; i < width; ++i)
+                b[i] = static_cast<uint8_t>(it->second.raw >> (8 * i));
+              return kind->second == FieldKind::kFourcc ? FourccText(b, 4)
+                                                        : ShownText(UpToNul(b, width));
             }
             const std::optional<double> n = NumberOf(name);
             return n ? DerivedText(*n, separator_) : std::string();
@@ -275,6 +329,12 @@ class ExtRows final : public FieldRows {
   }
 
   bool Field(const FieldSpec& spec, uint64_t left, const std::string& prefix, bool leading) {
+    if (limit_ < end_ && left < std::max<uint64_t>(spec.bytes, spec.prefixBytes)) {
+      // A sized entry too small for its fields: the group ends after it.
+      entryOverrun_ = true;
+      Add(leading, IncompleteRow(prefix, spec, leading));
+      return false;
+    }
     if (left == 0) return false;
     if (spec.kind == FieldKind::kPrefixedText) {
       if (spec.prefixBytes > left) {
@@ -291,6 +351,41 @@ class ExtRows final : public FieldRows {
       pos_ += std::min(length, room);
       return Add(leading, std::move(item)) && length <= room;
     }
+    if (spec.kind == FieldKind::kByteCount) {
+      Add(leading, FieldRow(prefix, spec, left, nullptr, 0, leading));
+      pos_ = limit_;
+      return false;
+    }
+    if (!spec.lengthField.empty()) {
+      // As many bytes as an earlier field says; the chunk may end first.
+      const std::optional<SelectorValue> v = ValueOf(spec.lengthField);
+      const uint64_t length = v ? v->raw : 0;
+      const size_t n = static_cast<size_t>(std::min<uint64_t>({length, left, kMaxTextRead}));
+      FieldSpec sized = spec;
+      sized.lengthField.clear();
+      FieldItem item = FieldRow(prefix, sized, 0, Read(n), n, leading);
+      if (length > left && item.value) *item.value += " (incomplete)";
+      pos_ += std::min(length, left);
+      return Add(leading, std::move(item)) && length <= left;
+    }
+    if (!spec.encodingField.empty()) {
+      // The encoding is the one the field's value counts to; as stored when none.
+      FieldSpec chosen = spec;
+      chosen.encodingField.clear();
+      chosen.encoding = descriptions::TextEncoding::kAsStored;
+      if (const std::optional<SelectorValue> v = ValueOf(spec.encodingField);
+          v && v->raw < spec.encodings.size())
+        chosen.encoding = spec.encodings[static_cast<size_t>(v->raw)];
+      return Field(chosen, left, prefix, leading);
+    }
+    if (spec.terminated) {
+      const uint64_t length = TerminatedLength(left, spec.encoding);
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(length, kMaxTextRead));
+      const uint8_t* bytes = Read(n);
+      FieldItem item = FieldRow(prefix, spec, 0, bytes, n, leading);
+      pos_ += length;
+      return Add(leading, std::move(item)) && pos_ < limit_;
+    }
     if (spec.bytes == 0) {  // a text or bytes to the chunk's end: the last field
       const uint64_t cap = spec.kind == FieldKind::kClassicText ? 255
                            : spec.kind == FieldKind::kBytes     ? kMaxHexBytes
@@ -302,7 +397,7 @@ class ExtRows final : public FieldRows {
       // The whole text may be as large as the chunk: it stays in the file.
       if (spec.kind == FieldKind::kTextRest) item.typed = TextInFile(pos_, left);
       Add(leading, std::move(item));
-      pos_ = end_;
+      pos_ = limit_;
       return false;
     }
     if (spec.bytes > left) {
@@ -310,36 +405,51 @@ class ExtRows final : public FieldRows {
       return false;
     }
     const uint8_t* bytes = Read(spec.bytes);
-    const uint64_t raw = spec.syncsafe
-                             ? Syncsafe(bytes, spec.bytes)
-                             : Number(bytes, std::min<uint32_t>(spec.bytes, 8), spec.bigEndian);
+    // A text keeps its bytes in file order, as a FOURCC does, to compare with case texts.
+    const uint64_t raw = spec.syncsafe ? Syncsafe(bytes, spec.bytes)
+                                       : Number(bytes, std::min<uint32_t>(spec.bytes, 8),
+                                                spec.bigEndian && spec.kind != FieldKind::kText);
     pos_ += spec.bytes;
     Remember(spec, raw);
     return Add(leading, FieldRow(prefix, spec, raw, bytes, spec.bytes, leading));
   }
 
+  // The bytes of a text from pos_ up to and with its first NUL (two zero bytes at an even
+  // place in UTF-16), or all `left` when none is found.
+  uint64_t TerminatedLength(uint64_t left, descriptions::TextEncoding encoding) {
+    const bool wide = encoding == descriptions::TextEncoding::kUtf16Le ||
+                      encoding == descriptions::TextEncoding::kUtf16Be ||
+                      encoding == descriptions::TextEncoding::kUtf16Bom;
+    const uint64_t unit = wide ? 2 : 1;
+    const uint64_t searched = std::min(left, kMaxTerminatorSearch);
+    const uint64_t start = pos_;
+    uint64_t found = left;
+    for (uint64_t at = 0; at + unit <= searched;) {
+      pos_ = start + at;
+      const uint64_t chunk = std::min<uint64_t>(kBlockBytes, searched - at) / unit * unit;
+      const uint8_t* b = Read(static_cast<size_t>(chunk));
+      for (uint64_t i = 0; i < chunk; i += unit) {
+        if (b[i] == 0 && (unit == 1 || b[i + 1] == 0)) {
+          found = at + i + unit;
+          break;
+        }
+      }
+      if (found != left) break;
+      at += chunk;
+    }
+    pos_ = start;
+    return found;
+  }
+
   // Lays out a repeated group from pos_; true when fields after it are read.
   bool StartRepeat(const LayoutNode& node, uint64_t left) {
-    if (!node.entrySize.items.empty()) {
-      SizedRepeat(node);
-      return false;
-    }
+    if (!node.entrySize.items.empty()) return SizedRepeat(node, CountOf(node));
     descriptions::EntryShape shape;
     if (!descriptions::ShapeOf(node.body, shape) || shape.bytes == 0 ||
         shape.bytes > kMaxEntryBytes || shape.rows == 0)
       return false;
     uint64_t fit = left / shape.bytes;
-    std::optional<uint64_t> count;
-    if (node.fixedCount) {
-      count = node.count;
-    } else if (!node.countExpr.items.empty()) {
-      const std::optional<double> v = descriptions::Evaluate(
-          node.countExpr, [this](const std::string& name) { return NumberOf(name); });
-      if (v && *v >= 0 && *v == std::floor(*v))
-        count = *v >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(*v);
-    } else if (!node.countField.empty()) {
-      if (const std::optional<SelectorValue> c = ValueOf(node.countField)) count = c->raw;
-    }
+    const std::optional<uint64_t> count = CountOf(node);
     Segment seg;
     seg.repeat = &node;
     seg.start = pos_;
@@ -362,18 +472,45 @@ class ExtRows final : public FieldRows {
     return counted;
   }
 
+  // How many entries a group's count says it has; none when it has no count or its
+  // fields are unknown.
+  std::optional<uint64_t> CountOf(const LayoutNode& node) const {
+    if (node.fixedCount) return node.count;
+    if (!node.countExpr.items.empty()) {
+      const std::optional<double> v = descriptions::Evaluate(
+          node.countExpr, [this](const std::string& name) { return NumberOf(name); });
+      if (v && *v >= 0 && *v == std::floor(*v))
+        return *v >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(*v);
+      return std::nullopt;
+    }
+    if (!node.countField.empty()) {
+      if (const std::optional<SelectorValue> c = ValueOf(node.countField)) return c->raw;
+    }
+    return std::nullopt;
+  }
+
   // A group whose entries each take as many bytes as their own fields say: read one after
-  // another, up to the chunk's end, an entry that does not fit, or a zero byte where an
-  // entry would begin (padding). Their rows are decoded at once, as far as leading rows go.
-  void SizedRepeat(const LayoutNode& node) {
+  // another, up to its count, the chunk's end, an entry that does not fit, or (without a
+  // count) a zero byte where an entry would begin (padding). Their rows are decoded at
+  // once, as far as leading rows go. True when the counted entries were all read and
+  // fields after the group are read.
+  bool SizedRepeat(const LayoutNode& node, std::optional<uint64_t> count) {
+    const bool counted =
+        node.fixedCount || !node.countExpr.items.empty() || !node.countField.empty();
     descriptions::EntryShape shape;
-    if (!descriptions::ShapeOf(node.body, shape) || shape.bytes == 0 || shape.rows == 0) return;
+    if (!descriptions::ShapeOf(node.body, shape, nullptr, true) || shape.rows == 0 ||
+        (counted && !count)) {
+      pos_ = end_;
+      return false;
+    }
     walkRepeat_ = &node;
     inEntry_ = true;
-    for (uint64_t entry = 0; pos_ < end_; ++entry) {
+    const std::vector<std::string> sizeNames = descriptions::ExprFields(node.entrySize);
+    uint64_t entry = 0;
+    for (; pos_ < end_ && (!count || entry < *count); ++entry) {
       const uint64_t start = pos_;
       const uint64_t left = end_ - start;
-      if (*Read(1) == 0) {
+      if (!counted && *Read(1) == 0) {
         FieldItem padding = FieldRow("", "Padding", std::to_string(left) + " bytes", true);
         padding.group.reset();
         Add(true, std::move(padding));
@@ -381,10 +518,20 @@ class ExtRows final : public FieldRows {
       }
       walkEntry_ = entry;
       const std::string prefix = EntryPrefix(node, entry);
-      if (!Walk(node.body, prefix, true)) break;
+      entryStart_ = start;
+      limit_ = end_;
+      sizeNamesLeft_ = {sizeNames.begin(), sizeNames.end()};
+      if (sizeNamesLeft_.empty()) BoundEntry();
+      Walk(node.body, prefix, true);
+      limit_ = end_;
+      const bool sizeRead = sizeNamesLeft_.empty();  // else the size would be an earlier entry's
+      sizeNamesLeft_.clear();
+      if (capped_ || !sizeRead || entryOverrun_) break;
       const std::optional<double> size = descriptions::Evaluate(
           node.entrySize, [this](const std::string& name) { return NumberOf(name); });
-      if (!size || *size != std::floor(*size) || *size < static_cast<double>(pos_ - start)) break;
+      if (!size || *size != std::floor(*size) || *size < static_cast<double>(pos_ - start) ||
+          *size <= 0)
+        break;
       if (*size > static_cast<double>(left)) {
         FieldItem cut{
             prefix.substr(0, prefix.size() - 2),
@@ -397,7 +544,9 @@ class ExtRows final : public FieldRows {
     }
     inEntry_ = false;
     walkRepeat_ = nullptr;
+    if (count && entry == *count) return true;
     pos_ = end_;
+    return false;
   }
 
   const LayoutBody& Choose(const LayoutNode& node) {
@@ -431,9 +580,18 @@ class ExtRows final : public FieldRows {
   const std::string separator_;
   OtherChunkValue other_;
   const LayoutBody empty_;
+  const uint64_t begin_;
   uint64_t pos_;
+  uint64_t limit_;  // where the fields being read end: the chunk's end, or a sized entry's
+  uint64_t entryStart_ = 0;
+  std::unordered_set<std::string> sizeNamesLeft_;  // fields the entry's size needs, not yet read
+  bool capped_ = false;                            // the leading rows are full
+  bool entryOverrun_ = false;                      // a sized entry's fields ran past its size
   std::vector<uint8_t> block_;
   uint64_t blockAt_ = 0;
+  std::vector<uint8_t> atBlock_;  // the block of the places at blocks read
+  uint64_t atBlockAt_ = 0;
+  int atDepth_ = 0;
   std::vector<Segment> segments_;
   uint64_t rows_ = 0;
   size_t leadingRows_ = 0;

@@ -58,6 +58,8 @@ bool SelectsLayout(const descriptions::FieldSpec& spec) {
     case FieldKind::kUnixTime:
     case FieldKind::kFileTime:
       return true;
+    case FieldKind::kText:  // a short code ("TT2"), compared as a FOURCC is
+      return spec.bytes <= 8;
     default:
       return false;
   }
@@ -93,9 +95,13 @@ std::string DateText(int64_t seconds) {
   return text;
 }
 
-// UTF-16LE up to its first NUL as UTF-8; unpaired surrogates become U+FFFD.
-std::string Utf16Text(const uint8_t* bytes, size_t count) {
+// UTF-16 up to its first NUL as UTF-8; unpaired surrogates become U+FFFD.
+std::string Utf16Text(const uint8_t* bytes, size_t count, bool bigEndian = false) {
   std::string out;
+  const auto unitAt = [bytes, bigEndian](size_t i) {
+    return bigEndian ? static_cast<uint32_t>(bytes[i]) << 8 | bytes[i + 1]
+                     : static_cast<uint32_t>(bytes[i]) | static_cast<uint32_t>(bytes[i + 1]) << 8;
+  };
   const auto put = [&out](uint32_t cp) {
     if (cp < 0x80) {
       out.push_back(static_cast<char>(cp));
@@ -114,11 +120,10 @@ std::string Utf16Text(const uint8_t* bytes, size_t count) {
     }
   };
   for (size_t i = 0; i + 1 < count; i += 2) {
-    uint32_t unit = static_cast<uint32_t>(bytes[i]) | static_cast<uint32_t>(bytes[i + 1]) << 8;
+    uint32_t unit = unitAt(i);
     if (unit == 0) break;
     if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < count) {
-      const uint32_t low = static_cast<uint32_t>(bytes[i + 2]) | static_cast<uint32_t>(bytes[i + 3])
-                                                                     << 8;
+      const uint32_t low = unitAt(i + 2);
       if (low >= 0xDC00 && low < 0xE000) {
         put(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         i += 2;
@@ -129,6 +134,41 @@ std::string Utf16Text(const uint8_t* bytes, size_t count) {
     put(unit);
   }
   return out;
+}
+
+// ISO-8859-1 up to its first NUL as UTF-8: each byte is its own code point.
+std::string Latin1Text(const uint8_t* bytes, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count && bytes[i] != 0; ++i) {
+    if (bytes[i] < 0x80) {
+      out.push_back(static_cast<char>(bytes[i]));
+    } else {
+      out.push_back(static_cast<char>(0xC0 | bytes[i] >> 6));
+      out.push_back(static_cast<char>(0x80 | (bytes[i] & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string CodedText(descriptions::TextEncoding encoding, const uint8_t* bytes, size_t count) {
+  using descriptions::TextEncoding;
+  switch (encoding) {
+    case TextEncoding::kAsStored:
+      return UpToNul(bytes, count);
+    case TextEncoding::kLatin1:
+      return Latin1Text(bytes, count);
+    case TextEncoding::kUtf16Le:
+      return Utf16Text(bytes, count);
+    case TextEncoding::kUtf16Be:
+      return Utf16Text(bytes, count, true);
+    case TextEncoding::kUtf16Bom:
+      if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        return Utf16Text(bytes + 2, count - 2, true);
+      if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return Utf16Text(bytes + 2, count - 2);
+      return Utf16Text(bytes, count);
+  }
+  return {};
 }
 
 // A value divided by a power of ten is exact in decimals; any other quotient is shown
@@ -265,6 +305,10 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
     }
     case FieldKind::kUtf16:
       return ShownText(Utf16Text(bytes, count), kMaxValueChars);
+    case FieldKind::kCodedText:
+      return ShownText(CodedText(spec.encoding, bytes, count), kMaxValueChars);
+    case FieldKind::kByteCount:
+      return std::to_string(raw) + (raw == 1 ? " byte" : " bytes");
     case FieldKind::kText:
     case FieldKind::kTextRest:
     case FieldKind::kPrefixedText:

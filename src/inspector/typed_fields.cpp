@@ -54,7 +54,10 @@ std::string ExtTypeName(const descriptions::FieldSpec& spec) {
     case FieldKind::kClassicText:
     case FieldKind::kUtf16:
     case FieldKind::kPrefixedText:
+    case FieldKind::kCodedText:
       return "text";
+    case FieldKind::kByteCount:
+      return "u64";
     case FieldKind::kBytes:
       return "bytes";
     case FieldKind::kRange:
@@ -94,6 +97,8 @@ TypedValue ExtTypedValue(const descriptions::FieldSpec& spec, uint64_t raw, cons
       return Number(TypedValue::Kind::kUnsigned, (raw + spec.add) & Mask(spec.bits));
     case FieldKind::kTruth:
       return Number(TypedValue::Kind::kTruth, raw);
+    case FieldKind::kByteCount:
+      return Number(TypedValue::Kind::kUnsigned, raw);
     case FieldKind::kFloat: {
       TypedValue typed;
       if (spec.bits == 32 && count >= 4) {
@@ -121,6 +126,7 @@ TypedValue ExtTypedValue(const descriptions::FieldSpec& spec, uint64_t raw, cons
     case FieldKind::kRange:
     case FieldKind::kUtf16:
     case FieldKind::kPrefixedText:
+    case FieldKind::kCodedText:
     case FieldKind::kFileTime:
     case FieldKind::kUnixTime:
       // Given as shown: hex pairs, "low-high", the text, the date.

@@ -146,6 +146,60 @@ const Expected kExpected[] = {
     {"id3v23.wav", "id3 ", 0, "Frame 1: Size", "17"},
     {"id3v23.wav", "id3 ", 0, "Frame 5: ID", "COMM"},
     {"id3v23.wav", "id3 ", 0, "Frame 5: Size", "176"},
+    // id3 frames' text: exiftool -a -G1 (Title "Tone \u00C5", Artist, Album "Caf\u00E9",
+    // Genre, Comment-deu "(Note) Gr\u00FC\u00DFe", UserDefinedText "(Mood) Calm",
+    // PictureMIMEType image/png, PictureType Front Cover, PictureDescription Cover,
+    // Picture 48 bytes) and mutagen's frames for the encodings (UTF16BE, UTF8, LATIN1,
+    // UTF16 in version 4; UTF16 and LATIN1 only in version 3).
+    {"id3frames24.wav", "id3 ", 0, "Frame 1: Encoding", "2 (UTF-16BE)"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 1: Text", "Tone \xC3\x85"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 2: Encoding", "3 (UTF-8)"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 2: Text", "Tavrel \xE2\x99\xAA"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 3: Text", "Caf\xC3\xA9"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 4: Encoding", "1 (UTF-16)"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 4: Text", "Test"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 5: Encoding", "3 (UTF-8)"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 5: Language", "deu"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 5: Description", "Note"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 5: Text",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 6: ID", "TXXX"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 6: Description", "Mood"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 6: Value", "Calm"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 7: MIME type", "image/png"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 7: Picture type", "3 (Front cover)"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 7: Description", "Cover"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 7: Picture", "48 bytes"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 1: Encoding", "1 (UTF-16)"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 1: Text", "Tone \xC3\x85"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 2: Encoding", "1 (UTF-16)"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 2: Text", "Tavrel \xE2\x99\xAA"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 5: Encoding", "0 (ISO-8859-1)"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 5: Language", "deu"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 5: Description", "Note"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 5: Text",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 6: Description", "Mood"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 6: Value", "Calm"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 7: Picture type", "3 (Front cover)"},
+    {"id3frames23.wav", "id3 ", 0, "Frame 7: Picture", "48 bytes"},
+    // ID3v2.2 (three-letter ids, laid out by make/id3v22.py): exiftool -a -G1 (Title
+    // "Tone B", Artist "Tav", Comment "(Note) Version two", PictureFormat PNG, PictureType
+    // Front Cover, PictureDescription Cover, Picture 32 bytes); mutagen reads the same.
+    {"id3v22.wav", "id3 ", 0, "Version, major", "2"},
+    {"id3v22.wav", "id3 ", 0, "Frame 1: ID", "TT2"},
+    {"id3v22.wav", "id3 ", 0, "Frame 1: Text", "Tone B"},
+    {"id3v22.wav", "id3 ", 0, "Frame 2: Encoding", "1 (UTF-16)"},
+    {"id3v22.wav", "id3 ", 0, "Frame 2: Text", "Tav"},
+    {"id3v22.wav", "id3 ", 0, "Frame 3: Description", "Note"},
+    {"id3v22.wav", "id3 ", 0, "Frame 3: Text", "Version two"},
+    {"id3v22.wav", "id3 ", 0, "Frame 4: Image format", "PNG"},
+    {"id3v22.wav", "id3 ", 0, "Frame 4: Picture type", "3 (Front cover)"},
+    {"id3v22.wav", "id3 ", 0, "Frame 4: Description", "Cover"},
+    {"id3v22.wav", "id3 ", 0, "Frame 4: Picture", "32 bytes"},
+    {"id3v22.wav", "id3 ", 0, "Padding", "10 bytes"},
     // bext version 2: mediainfo -f (bext_Version 2, LoudnessValue -23.05, LoudnessRange
     // 5.12, MaxTruePeakLevel -1.05, MaxMomentaryLoudness -18.00, MaxShortTermLoudness
     // -20.50) and exiftool (BWFVersion 2, Description).
@@ -258,15 +312,38 @@ const Expected kExpected[] = {
     {"exif_mm.webp", "EXIF", 0, "Directory entries", "8"},
     {"exif_mm.webp", "EXIF", 0, "Entry 3: Tag", "0112 (Orientation)"},
     {"exif_mm.webp", "EXIF", 0, "Entry 3: Type", "3 (SHORT)"},
-    {"exif_mm.webp", "EXIF", 0, "Entry 3: Value or offset (as stored)", "00 06 00 00"},  // 6
+    {"exif_mm.webp", "EXIF", 0, "Entry 3: Value", "6"},
     {"exif_mm.webp", "EXIF", 0, "Entry 7: Tag", "0131 (Software)"},
     {"exif_mm.webp", "EXIF", 0, "Entry 7: Count", "9"},  // "exiftool" and its NUL
     {"exif_ii.webp", "EXIF", 0, "Byte order", "4949 (Little-endian (Intel))"},
     {"exif_ii.webp", "EXIF", 0, "Directory entries", "7"},
     {"exif_ii.webp", "EXIF", 0, "Entry 2: Tag", "0110 (Model)"},
     {"exif_ii.webp", "EXIF", 0, "Entry 2: Count", "10"},  // "Test card" and its NUL
-    {"exif_ii.webp", "EXIF", 0, "Entry 3: Value or offset (as stored)", "03 00 00 00"},  // 3
+    {"exif_ii.webp", "EXIF", 0, "Entry 3: Value", "3"},
     {"exif_ii.webp", "EXIF", 0, "Entry 4: Type", "5 (RATIONAL)"},
+    {"exif_mm.webp", "EXIF", 0, "Entry 7: Value", "exiftool"},
+    {"exif_ii.webp", "EXIF", 0, "Entry 2: Value", "Test card"},
+    {"exif_ii.webp", "EXIF", 0, "Entry 4: Value", "72"},  // XResolution 72/1
+    // The EXIF and GPS directories IFD0 points to, and values stored at offsets:
+    // exiftool -v3 (ExifOffset 0x92, GPSInfo 0x11c; ExposureTime 1/125, FNumber 14/5, ISO
+    // 200, DateTimeOriginal, GPSLatitudeRef N, GPSLatitude 48/1 7/1 30/1, Make, Model).
+    {"exif_ifds.webp", "EXIF", 0, "Entry 1: Value", "Tavrel"},
+    {"exif_ifds.webp", "EXIF", 0, "Entry 2: Value", "Test camera"},
+    {"exif_ifds.webp", "EXIF", 0, "Entry 7: EXIF directory offset", "146"},
+    {"exif_ifds.webp", "EXIF", 0, "Entry 8: GPS directory offset", "284"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF directory entries", "8"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 1: Tag", "829A (Exposure time)"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 1: Numerator", "1"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 1: Denominator", "125"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 1: Value", "0.008"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 2: Value", "2.8"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 3: Value", "200"},
+    {"exif_ifds.webp", "EXIF", 0, "EXIF entry 5: Value", "2026:12:17 10:11:12"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS directory entries", "5"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS entry 1: Tag", "0000 (GPS version)"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS entry 2: Value", "N"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS entry 3: Numerator", "48"},
+    {"exif_ifds.webp", "EXIF", 0, "GPS entry 4: Value", "E"},
     {"exif_mm.webp", "ICCP", 0, "Profile size", "580"},
     {"exif_mm.webp", "ICCP", 0, "Version", "2.2.0"},
     {"exif_mm.webp", "ICCP", 0, "Device class", "mntr (Display device)"},
@@ -355,7 +432,29 @@ const Expected kExpected[] = {
     {"mjpeg_pcm.avi", "strh", 0, "Rate / scale (frames or samples per second)", "5"},
     {"mp2.avi", "strh", 0, "Rate / scale (frames or samples per second)", "19.140625"},
     {"mp2.avi", "strf", 0, "Mode", "8 (Single channel)"},
+    // acid: a CC0 drum sample from hydrogen-drumkits, cut; exiftool -a -G1
+    // (AcidizerFlags (none), RootNote Unknown (0), Beats 4, Meter 4/4, Tempo 0).
+    {"acid_cut.wav", "acid", 0, "One-shot", "False"},
+    {"acid_cut.wav", "acid", 0, "Stretch", "False"},
+    {"acid_cut.wav", "acid", 0, "Root note", "0"},
+    {"acid_cut.wav", "acid", 0, "Beats", "4"},
+    {"acid_cut.wav", "acid", 0, "Meter denominator", "4"},
+    {"acid_cut.wav", "acid", 0, "Meter numerator", "4"},
+    {"acid_cut.wav", "acid", 0, "Tempo (beats per minute)", "0.0000000"},
 };
+
+// _PMX written by exempi: the XMP packet is the whole chunk, as exiftool -b -XMP gives it
+// (2500 bytes, beginning with the packet's header).
+TEST(RealFiles, XmpChunkHoldsThePacketExiftoolReads) {
+  auto opened = Open("pmx.wav");
+  ASSERT_EQ(opened->riff.outcome, inspector::OpenOutcome::kShown);
+  const auto fields = FieldsOf(*opened, "_PMX", 0);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].name, "XMP");
+  EXPECT_EQ(fields[0].value.value_or("").rfind("<?xpacket begin=", 0), 0u);
+  EXPECT_EQ(fields[0].typed.kind, inspector::TypedValue::Kind::kTextInFile);
+  EXPECT_EQ(fields[0].typed.textLength, 2500u);
+}
 
 TEST(RealFiles, ShippedFieldsAgreeWithIndependentReaders) {
   for (const Expected& e : kExpected) {

@@ -3,7 +3,7 @@
 # img2webp, gif2webp, Audio::Wav and mkriff.py), in the current directory. The committed
 # files were made with Debian 12's ffmpeg 5.1, webp 1.2 and libaudio-wav-perl 0.14; other
 # versions give other bytes (the tests check values, which stay). Needs: ffmpeg webp
-# libaudio-wav-perl python3 python3-mutagen sndfile-programs libsndfile1-dev libimage-exiftool-perl icc-profiles-free.
+# libaudio-wav-perl python3 python3-mutagen sndfile-programs libsndfile1-dev libimage-exiftool-perl icc-profiles-free exempi.
 here=$(cd "$(dirname "$0")" && pwd)
 set -e
 F="ffmpeg -hide_banner -loglevel error -y -fflags +bitexact -flags:a +bitexact -flags:v +bitexact"
@@ -35,6 +35,10 @@ rm -f cart_writer
 $F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le id3v24.wav
 $F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le id3v23.wav
 python3 "$here/id3.py"
+$F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le id3frames24.wav
+$F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le id3frames23.wav
+python3 "$here/id3frames.py"
+python3 "$here/id3v22.py"
 # AVI
 $F -f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.1 -c:a mp2 -b:a 64k -reserve_index_space 256 mp2.avi
 $F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.6 -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.6 -c:v mjpeg -q:v 20 -c:a pcm_u8 -metadata title="Clip" -reserve_index_space 256 mjpeg_pcm.avi
@@ -65,3 +69,13 @@ cwebp -quiet -q 30 -metadata exif ii.jpg -o exif_ii.webp
 rm -f src.png alpha.png anim.gif m.xmp src.jpg mm.jpg ii.jpg
 perl "$here/cues.pl"
 python3 "$here/mkriff.py"
+# XMP in a _PMX chunk, written by exempi (Adobe's XMP toolkit)
+$F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le pmx.wav
+exempi -w -s xmp:Label -v "Tone A" pmx.wav
+# EXIF with its EXIF and GPS directories, texts and fractions stored at offsets
+$F -f lavfi -i color=c=blue:s=16x16 -frames:v 1 exif_ifds.jpg
+exiftool -q -overwrite_original -Make="Tavrel" -Model="Test camera" \
+  -DateTimeOriginal="2026:12:17 10:11:12" -ExposureTime=1/125 -FNumber=2.8 -ISO=200 \
+  -GPSLatitude=48.125 -GPSLatitudeRef=N -GPSLongitude=11.5 -GPSLongitudeRef=E exif_ifds.jpg
+cwebp -quiet -metadata exif exif_ifds.jpg -o exif_ifds.webp
+rm exif_ifds.jpg
