@@ -66,15 +66,14 @@ class Parser {
     EndLine();  // the first line is the list's name, whatever it looks like
     uint32_t directive = end_;
     {
-      uint32_t q = p_;
-      while (q < end_ && (Byte(q) < 0x20 || Byte(q) >= 0x80)) ++q;
+      const uint32_t q = NextLineStart(p_);
       if (IsExtendedDirective(Line(q))) {
         directive = q;
         ext_ = std::make_unique<ExtParser>(t_);
       }
     }
     while (p_ < end_) {
-      while (p_ < end_ && (Byte(p_) < 0x20 || Byte(p_) >= 0x80)) ++p_;
+      p_ = NextLineStart(p_);
       if (p_ >= end_) break;
       if (t_.Cost() > kMaxDescriptionCost) {
         cutAt_ = p_;
@@ -118,7 +117,7 @@ class Parser {
     } else if (observer_) {
       // Whatever a full chunk table left unread.
       while (p_ < end_) {
-        while (p_ < end_ && (Byte(p_) < 0x20 || Byte(p_) >= 0x80)) ++p_;
+        p_ = NextLineStart(p_);
         if (p_ >= end_) break;
         Note(p_, LineNote::Kind::kNotRead, "not read: 256 chunk descriptions are loaded already");
         EndLine();
@@ -131,6 +130,13 @@ class Parser {
 
  private:
   uint8_t Byte(uint32_t p) const { return t_.defText[p]; }
+
+  // Lines start at a printable ASCII byte: line breaks, other control bytes and bytes
+  // past ASCII between lines are passed over.
+  uint32_t NextLineStart(uint32_t p) const {
+    while (p < end_ && (Byte(p) < 0x20 || Byte(p) >= 0x80)) ++p;
+    return p;
+  }
 
   // The line at p without its line break, as it stands now.
   std::string_view Line(uint32_t p) const {

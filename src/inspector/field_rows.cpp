@@ -47,6 +47,18 @@ struct LoopState {
   uint32_t limit = 0;
 };
 
+// The classic loop's step over one field; false when the loop stops after it.
+bool Advance(LoopState& s, const descriptions::FieldDef& field) {
+  if (field.type == 'a') {
+    s.limit = std::min(s.limit, kTextLimit);
+    s.pos += s.limit;
+  } else if (CountedBytes(field.type, field.size) <= 8) {
+    s.pos += CountedBytes(field.type, field.size);
+  }
+  s.count += CountedBytes(field.type, field.size);
+  return s.count < s.limit;
+}
+
 class ClassicRows final : public FieldRows {
  public:
   ClassicRows(riff::ByteSource& source, uint64_t dataOffset,
@@ -82,18 +94,6 @@ class ClassicRows final : public FieldRows {
   }
 
  private:
-  // Steps over one field; false when the loop stops after it.
-  static bool Advance(LoopState& s, const descriptions::FieldDef& field) {
-    if (field.type == 'a') {
-      s.limit = std::min(s.limit, kTextLimit);
-      s.pos += s.limit;
-    } else if (CountedBytes(field.type, field.size) <= 8) {
-      s.pos += CountedBytes(field.type, field.size);
-    }
-    s.count += CountedBytes(field.type, field.size);
-    return s.count < s.limit;
-  }
-
   FieldItem Decode(const descriptions::FieldDef& field, const LoopState& s) {
     FieldItem item;
     bool cut = false;
@@ -152,14 +152,7 @@ std::unordered_map<std::string, SelectorValue> ClassicFieldValues(
       found[std::string(tables.TextAt(field.nameOfs))] =
           SelectorValue{raw, width, field.type == 's', static_cast<uint8_t>(width * 8)};
     }
-    if (field.type == 'a') {
-      s.limit = std::min(s.limit, kTextLimit);
-      s.pos += s.limit;
-    } else if (width <= 8) {
-      s.pos += width;
-    }
-    s.count += width;
-    if (s.count >= s.limit) break;
+    if (!Advance(s, field)) break;
   }
   return found;
 }
