@@ -43,7 +43,7 @@ ssize_t ReadFull(int fd, char* data, size_t count) {
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
-  return ssize_t(done);
+  return static_cast<ssize_t>(done);
 }
 
 DumpInput Failed(int error) {

@@ -166,7 +166,7 @@ void JsonValue(Cursor& c, const inspector::FieldItem& field, riff::ByteSource* s
     case Kind::kFloat:
       if (!std::isfinite(t.number)) break;  // JSON has no infinities and no NaN
       if (field.type == "f32") {
-        c.Num(float(t.number));
+        c.Num(static_cast<float>(t.number));  // an f32 is written with the digits of a float
       } else {
         c.Num(t.number);
       }
