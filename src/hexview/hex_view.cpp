@@ -1,15 +1,11 @@
 #include "hexview/hex_view.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QWheelEvent>
 #include <algorithm>
 
 #include "hexview/hex_line.h"
@@ -166,44 +162,6 @@ void HexView::SetHighlight(uint64_t fileOffset, uint64_t length) {
   update();
 }
 
-void HexView::wheelEvent(QWheelEvent* wheel) {
-  // The wheel over the dump scrolls it as it would over the bar.
-  if (bar_->isHidden()) return wheel->ignore();
-  QCoreApplication::sendEvent(bar_, wheel);
-}
-
-bool HexView::ScrollByKey(QKeyEvent* key) {
-  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
-  if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    switch (key->key()) {
-      case Qt::Key_Up:
-        action = QAbstractSlider::SliderSingleStepSub;
-        break;
-      case Qt::Key_Down:
-        action = QAbstractSlider::SliderSingleStepAdd;
-        break;
-      case Qt::Key_PageUp:
-        action = QAbstractSlider::SliderPageStepSub;
-        break;
-      case Qt::Key_PageDown:
-        action = QAbstractSlider::SliderPageStepAdd;
-        break;
-      case Qt::Key_Home:
-        action = QAbstractSlider::SliderToMinimum;
-        break;
-      case Qt::Key_End:
-        action = QAbstractSlider::SliderToMaximum;
-        break;
-      default:
-        break;
-    }
-  }
-  if (action == QAbstractSlider::SliderNoAction) return false;
-  if (!bar_->isHidden()) bar_->triggerAction(action);
-  key->accept();
-  return true;
-}
-
 void HexView::focusInEvent(QFocusEvent*) {
   update();
 }
@@ -305,131 +263,6 @@ void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& li
       }
     }
   }
-}
-
-void HexView::Select(uint64_t fileOffset, uint64_t length) {
-  if (length == 0 || fileOffset < selection_.begin() || fileOffset >= selection_.end()) return;
-  // The cursor ends on the first byte, so that its line is the one brought on screen.
-  selection_.Place(fileOffset + std::min(length - 1, selection_.end() - 1 - fileOffset), false);
-  selection_.Place(fileOffset, true);
-  SelectionMoved();
-}
-
-void HexView::SelectAll() {
-  selection_.SelectAll();
-  SelectionMoved();
-}
-
-void HexView::SelectionMoved() {
-  if (selection_.active()) {
-    SetHighlight(selection_.first(), selection_.length());
-  } else {
-    SetHighlight(0, 0);
-  }
-  if (selection_.active() && layout_.cols > 0) {
-    const uint64_t line = (selection_.cursor() - firstByte_) / static_cast<uint64_t>(layout_.cols);
-    const uint64_t rows = static_cast<uint64_t>(std::max(layout_.rows, 1));
-    uint64_t first = layout_.firstLine;
-    if (line < first) first = line;
-    if (line >= first + rows) first = std::min(line - rows + 1, layout_.maxLine);
-    if (first != layout_.firstLine) {
-      layout_.firstLine = first;
-      ApplyBar();
-      emit scrolled(layout_.firstLine);
-    }
-  }
-  update();
-  emit selectionChanged();
-}
-
-std::optional<uint64_t> HexView::ByteAt(const QPoint& point) const {
-  const CellMetrics& cell = glyphs_.cell();
-  if (layout_.cols <= 0 || cell.charWidth == 0 || cell.lineHeight <= 0 || length_ == 0)
-    return std::nullopt;
-  const int y = point.y() - kTextTop;
-  const int64_t row = y < 0 ? -1 : y / cell.lineHeight;
-  const int x = point.x() - kTextLeft;
-  const int32_t column = x < 0 ? -1 : x / cell.charWidth;
-  std::optional<int32_t> index = ByteAtColumn(layout_.cols, column);
-  if (!index) {
-    // Left of the bytes: the line's first; right of them: its last.
-    if (column < 10) {
-      index = 0;
-    } else if (column >= LineLength(layout_.cols) - layout_.cols) {
-      index = layout_.cols - 1;
-    } else {
-      return std::nullopt;  // between two triples
-    }
-  }
-  const int64_t line = static_cast<int64_t>(layout_.firstLine) + row;
-  if (line < 0) return firstByte_;
-  return firstByte_ + static_cast<uint64_t>(line) * static_cast<uint64_t>(layout_.cols) +
-         static_cast<uint64_t>(*index);
-}
-
-void HexView::mousePressEvent(QMouseEvent* mouse) {
-  if (mouse->button() != Qt::LeftButton) return QWidget::mousePressEvent(mouse);
-  setFocus(Qt::MouseFocusReason);
-  if (const auto at = ByteAt(mouse->position().toPoint())) {
-    selection_.Place(*at, mouse->modifiers() & Qt::ShiftModifier);
-    SelectionMoved();
-  }
-}
-
-void HexView::mouseMoveEvent(QMouseEvent* mouse) {
-  if (!(mouse->buttons() & Qt::LeftButton)) return;
-  if (const auto at = ByteAt(mouse->position().toPoint())) {
-    selection_.Place(*at, true);
-    SelectionMoved();
-  }
-}
-
-void HexView::keyPressEvent(QKeyEvent* key) {
-  // Until a cursor is shown (a click, Shift with a key, a find or go to), the keys scroll
-  // the dump as the bar's own steps do; from then on they move the cursor.
-  if (!selection_.active() && ScrollByKey(key)) return;
-  if (selection_.end() == selection_.begin() || layout_.cols <= 0)
-    return QWidget::keyPressEvent(key);
-  const bool extend = key->modifiers() & Qt::ShiftModifier;
-  const bool control = key->modifiers() & Qt::ControlModifier;
-  const int64_t cols = layout_.cols, page = cols * std::max(layout_.rows, 1);
-  const auto column =
-      static_cast<int64_t>((selection_.cursor() - firstByte_) % static_cast<uint64_t>(cols));
-  int64_t delta = 0;
-  switch (key->key()) {
-    case Qt::Key_Left:
-      delta = -1;
-      break;
-    case Qt::Key_Right:
-      delta = 1;
-      break;
-    case Qt::Key_Up:
-      delta = -cols;
-      break;
-    case Qt::Key_Down:
-      delta = cols;
-      break;
-    case Qt::Key_PageUp:
-      delta = -page;
-      break;
-    case Qt::Key_PageDown:
-      delta = page;
-      break;
-    case Qt::Key_Home:
-      delta = control ? INT64_MIN : -column;
-      break;
-    case Qt::Key_End:
-      delta = control ? INT64_MAX : cols - 1 - column;
-      break;
-    default:
-      return QWidget::keyPressEvent(key);
-  }
-  if (!selection_.active()) {
-    selection_.Place(firstByte_, false);  // the first key shows the cursor on the first byte
-    if (delta > 0) delta = 0;
-  }
-  selection_.Move(delta, extend);
-  SelectionMoved();
 }
 
 }  // namespace hexview
