@@ -1,12 +1,12 @@
 // The dump's selection and what moves it or the view: the mouse, the keys and the wheel.
-#include "hexview/hex_view.h"
-
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+
+#include "hexview/hex_view.h"
 
 namespace hexview {
 
