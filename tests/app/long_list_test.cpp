@@ -23,15 +23,7 @@ constexpr uint64_t kLastChild = kFirstChild + 8 * (kChildren - 1);
 
 // RIFF WAVE { LIST many { kChildren x JUNK of 0 bytes } }: the list is the last row.
 Bytes LongList() {
-  Bytes kids(Raw("many"));
-  for (int c = 0; c < kChildren; ++c) {
-    const Bytes leaf = Chunk("JUNK", {});
-    kids.insert(kids.end(), leaf.begin(), leaf.end());
-  }
-  Bytes riff(Raw("WAVE"));
-  const Bytes list = Chunk("LIST", kids);
-  riff.insert(riff.end(), list.begin(), list.end());
-  return Chunk("RIFF", riff);
+  return LongJunkList(kChildren);
 }
 
 uint64_t OffsetOf(const QModelIndex& index) {

@@ -18,15 +18,7 @@ namespace {
 
 // RIFF WAVE { LIST many { 5000 x JUNK of 0 bytes } }.
 Bytes ManyChunks() {
-  Bytes kids(Raw("many"));
-  for (int c = 0; c < 5000; ++c) {
-    const Bytes leaf = Chunk("JUNK", {});
-    kids.insert(kids.end(), leaf.begin(), leaf.end());
-  }
-  Bytes riff(Raw("WAVE"));
-  const Bytes list = Chunk("LIST", kids);
-  riff.insert(riff.end(), list.begin(), list.end());
-  return Chunk("RIFF", riff);
+  return LongJunkList(5000);
 }
 
 QProgressDialog* Dialog(const TFrmMain& frm) {

@@ -64,4 +64,14 @@ inline Bytes DeepNest(uint32_t depth) {
   return file;
 }
 
+// RIFF WAVE { LIST many { `count` x JUNK of 0 bytes } }: a long list as the last row.
+inline Bytes LongJunkList(int count) {
+  Bytes kids(Raw("many"));
+  for (int c = 0; c < count; ++c) {
+    const Bytes leaf = Chunk("JUNK", {});
+    kids.insert(kids.end(), leaf.begin(), leaf.end());
+  }
+  return List("RIFF", "WAVE", {Chunk("LIST", kids)});
+}
+
 }  // namespace testing_support
