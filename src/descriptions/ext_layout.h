@@ -138,6 +138,7 @@ struct LayoutNode {
   Kind kind = Kind::kField;
   FieldSpec field;                   // kField
   uint64_t skip = 0;                 // kSkip: bytes
+  Expr skipBytes;                    // kSkip: "skip EXPR", bytes from earlier fields, if set
   uint8_t bitsWidth = 0;             // kBits: the word's width in bits
   std::vector<FieldSpec> bitFields;  // kBits
   std::string label;                 // kRepeat

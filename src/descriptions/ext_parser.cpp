@@ -24,7 +24,8 @@ std::string_view FirstWord(std::string_view line, std::string_view* rest) {
 bool IsKeyword(std::string_view word) {
   return word == "skip" || word == "bits" || word == "repeat" || word == "count" ||
          word == "switch" || word == "case" || word == "else" || word == "end" || word == "enum" ||
-         word == "order" || word == "in" || word == "subchunks" || word == "size" || word == "at";
+         word == "order" || word == "in" || word == "subchunks" || word == "size" || word == "at" ||
+         word == "like";
 }
 
 // Where a line's name begins: after its first colon outside quotes and brackets.
@@ -45,8 +46,12 @@ size_t NameColon(std::string_view line) {
 // Whether a group may hold the node; a group whose entries give their own size (`sized`)
 // may hold fields of any size.
 bool FitsRepeat(const LayoutNode& node, bool sized, std::string& why) {
-  if (node.kind == LayoutNode::Kind::kRepeat) {
-    why = "a repeated group cannot hold another repeat";
+  if (!sized && node.kind == LayoutNode::Kind::kRepeat) {
+    why = "a repeat stands in a group only where its entries give their size (size)";
+    return false;
+  }
+  if (!sized && node.kind == LayoutNode::Kind::kSkip && !node.skipBytes.items.empty()) {
+    why = "a skip of computed bytes stands in a group only where its entries give their size";
     return false;
   }
   if (!sized && node.kind == LayoutNode::Kind::kAt) {
@@ -112,6 +117,8 @@ std::string ExtParser::OnChunk(uint32_t index) {
       wild |= static_cast<uint8_t>(1u << i);
   tables_.wildcards[index] = wild;
   tables_.holds[index] = 0;
+  chunkLayouts_[chunkId_] = chunk_;
+  likeOther_ = false;
   topEnded_ = false;
   fields_.clear();
   return note;
@@ -143,6 +150,10 @@ LayoutNode* ExtParser::Innermost() {
 LayoutBody* ExtParser::Target(std::string* why) {
   if (!chunk_) {
     *why = "before the first chunk line";
+    return nullptr;
+  }
+  if (likeOther_) {
+    *why = "a chunk laid out like another has no fields of its own";
     return nullptr;
   }
   LayoutNode* node = Innermost();
@@ -446,6 +457,24 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     return {ExtLineResult::Kind::kRead,
             "the chunk is described only inside lists of type " + Quoted(rest)};
   }
+  if (word == "like") {
+    if (!chunk_ || !open_.empty() || !chunk_->body.empty() || likeOther_)
+      return mistake("like stands among a chunk's lines, before any field");
+    if (rest.size() > 4 || rest.empty())
+      return mistake("like takes the id of a chunk described above: like id3");
+    char id[4] = {' ', ' ', ' ', ' '};
+    for (size_t i = 0; i < rest.size(); ++i) id[i] = rest[i];
+    const uint32_t other = riff::MakeFourCC(id[0], id[1], id[2], id[3]);
+    const auto it = chunkLayouts_.find(other);
+    if (other == chunkId_ || it == chunkLayouts_.end())
+      return mistake("like: no chunk " + Quoted(rest) + " is described above in this file");
+    tables_.layouts[chunkIndex_] = it->second;
+    chunkLayouts_[chunkId_] = it->second;
+    chunkFields_[chunkId_] = chunkFields_[other];
+    likeOther_ = true;
+    return {ExtLineResult::Kind::kRead,
+            "laid out as the chunk " + Quoted(rest) + " above: the same fields"};
+  }
   if (word == "subchunks") {
     if (!chunk_ || !open_.empty())
       return mistake("subchunks stands among a chunk's lines, outside blocks");
@@ -475,6 +504,8 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     const K kind = closed.node->kind;
     if (kind == K::kRepeat) {
       const LayoutNode& r = *closed.node;
+      // A repeat inside a group is read with its group's entry, at once, as sized ones are.
+      const bool nested = OpenRepeat() != nullptr;
       if (r.countField.empty() && !r.fixedCount && r.countExpr.items.empty()) EndedHere() = true;
       std::string unknown;
       for (const std::string& f : ExprFields(r.entrySize))
@@ -484,9 +515,12 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
                                                    Quoted(unknown) + "; it shows one entry"};
       EntryShape shape;
       std::string why;
-      const bool sized = !r.entrySize.items.empty();
+      const bool sized = !r.entrySize.items.empty() || nested;
       if (!ShapeOf(r.body, shape, &why, sized))
         return {ExtLineResult::Kind::kWarning, "end of repeat: " + why + "; it shows no rows"};
+      if (nested && shape.rows == 0)
+        return {ExtLineResult::Kind::kWarning,
+                "end of repeat: its entries show no row; it shows nothing"};
       if (sized ? shape.rows == 0 : shape.bytes == 0)
         return {ExtLineResult::Kind::kWarning,
                 "end of repeat: its entries take no bytes; it shows no rows"};
@@ -542,6 +576,8 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     if (!inner || inner->kind != K::kRepeat || open_.back().node != inner || !inner->body.empty() ||
         !inner->entrySize.items.empty())
       return mistake("size stands right after its repeat line (or its count)");
+    if (OpenRepeat() != inner)
+      return mistake("a repeat inside a group reads its entries one after another: no size");
     std::string why;
     if (rest.empty() || !ParseExpr(rest, inner->entrySize, why))
       return mistake(why.empty() ? "size needs an expression of the entry's fields" : why);
@@ -584,6 +620,19 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
             ? std::string()
             : "count: no field " + Quoted(rest) +
                   " before this line in the chunk; the group runs to the chunk's end");
+  }
+  if (word == "skip" && rest.find('[') != std::string_view::npos) {
+    std::string why;
+    if (!ParseExpr(rest, node.skipBytes, why) || node.skipBytes.isTemplate)
+      return mistake(why.empty() ? "skip takes a number of bytes or an expression of fields" : why);
+    std::string unknown;
+    for (const std::string& f : ExprFields(node.skipBytes))
+      if (!fields_.count(f) && unknown.empty()) unknown = f;
+    node.kind = K::kSkip;
+    return warnIf(Add(std::move(node), "skip as many bytes as " + std::string(rest)),
+                  unknown.empty() ? std::string()
+                                  : "skip: no field " + Quoted(unknown) +
+                                        " before this line in the chunk; reading stops here");
   }
   if (word == "skip") {
     if (!ParseUnsigned(rest, node.skip) || node.skip == 0 || node.skip > UINT32_MAX)

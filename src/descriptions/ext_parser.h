@@ -67,6 +67,8 @@ class ExtParser final {
   std::shared_ptr<std::vector<EnumDef>> enums_;
   std::unordered_map<std::string, int32_t> enumNames_;
   std::shared_ptr<ChunkLayout> chunk_;  // the chunk whose fields are being read
+  bool likeOther_ = false;              // it is laid out as an earlier chunk ("like")
+  std::unordered_map<uint32_t, std::shared_ptr<ChunkLayout>> chunkLayouts_;  // by chunk id
   uint32_t chunkId_ = 0;
   uint32_t chunkIndex_ = 0;
   std::vector<Open> open_;  // blocks not yet ended, innermost last

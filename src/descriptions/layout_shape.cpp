@@ -23,6 +23,8 @@ bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why, bool s
         ++shape.rows;
         break;
       case LayoutNode::Kind::kSkip:
+        if (!node.skipBytes.items.empty() && !sized)
+          return fail("a skip of computed bytes stands only in a group whose entries give their size");
         shape.bytes += node.skip;
         break;
       case LayoutNode::Kind::kBits:
@@ -32,8 +34,15 @@ bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why, bool s
       case LayoutNode::Kind::kDerived:
         ++shape.rows;
         break;
-      case LayoutNode::Kind::kRepeat:
-        return fail("a repeated group cannot hold another repeat");
+      case LayoutNode::Kind::kRepeat: {
+        // Read with the entry, at once: it adds its rows (one entry's at least), and its
+        // bytes are counted as they are read.
+        if (!sized) return fail("a repeated group cannot hold another repeat");
+        EntryShape inner;
+        if (!ShapeOf(node.body, inner, why, true)) return false;
+        shape.rows += inner.rows;
+        break;
+      }
       case LayoutNode::Kind::kAt: {
         // Read elsewhere in the chunk: it adds rows, not bytes.
         if (!sized) return fail("an at block stands only in a group whose entries give their size");

@@ -171,10 +171,17 @@ class ExtRows final : public FieldRows {
   FieldItem FieldRow(const std::string& prefix, const std::string& field, std::string value,
                      bool leading) const {
     std::string shown = ShownText(field);
-    FieldItem item{prefix + shown, std::move(value)};
+    // A field without a name is its entry's value: "Value 2", not "Value 2: ".
+    FieldItem item{shown.empty() ? WithoutColon(prefix) : prefix + shown, std::move(value)};
     if ((!leading || inEntry_) && walkRepeat_)
-      item.group = GroupPlace{ShownText(walkRepeat_->label), walkEntry_ + 1, std::move(shown)};
+      item.group = GroupPlace{ShownText(walkRepeat_->label), walkEntry_ + 1,
+                              shown.empty() ? WithoutColon(innerPrefix_) : innerPrefix_ + shown};
     return item;
+  }
+  static std::string WithoutColon(const std::string& prefix) {
+    return prefix.size() >= 2 && prefix.compare(prefix.size() - 2, 2, ": ") == 0
+               ? prefix.substr(0, prefix.size() - 2)
+               : prefix;
   }
   FieldItem IncompleteRow(const std::string& prefix, const FieldSpec& spec, bool leading) const {
     FieldItem item = FieldRow(prefix, spec.name, kIncomplete, leading);
@@ -229,10 +236,20 @@ class ExtRows final : public FieldRows {
   bool Step(const LayoutNode& node, const std::string& prefix, bool leading) {
     const uint64_t left = pos_ < limit_ ? limit_ - pos_ : 0;
     switch (node.kind) {
-      case LayoutNode::Kind::kSkip:
-        if (node.skip > left) return false;
-        pos_ += node.skip;
+      case LayoutNode::Kind::kSkip: {
+        uint64_t bytes = node.skip;
+        if (!node.skipBytes.items.empty()) {
+          // As many bytes as earlier fields say: unknown, negative or past the end stops.
+          const std::optional<double> n = descriptions::Evaluate(
+              node.skipBytes, [this](const std::string& name) { return NumberOf(name); });
+          if (!n || *n < 0 || *n != std::floor(*n) || *n > static_cast<double>(left))
+            return false;
+          bytes = static_cast<uint64_t>(*n);
+        }
+        if (bytes > left) return false;
+        pos_ += bytes;
         return true;
+      }
       case LayoutNode::Kind::kBits: {
         if (left == 0) return false;
         std::string first;
@@ -263,7 +280,8 @@ class ExtRows final : public FieldRows {
       case LayoutNode::Kind::kDerived:
         return Add(leading, FieldRow(prefix, node.field.name, DerivedValue(node), leading));
       case LayoutNode::Kind::kRepeat:
-        return inEntry_ ? false : StartRepeat(node, left);
+        if (!inEntry_) return StartRepeat(node, left);
+        return leading && NestedRepeat(node, prefix);
       case LayoutNode::Kind::kSwitch:
         return Walk(Choose(node), prefix, leading);
       case LayoutNode::Kind::kAt:
@@ -472,6 +490,31 @@ class ExtRows final : public FieldRows {
     return counted;
   }
 
+  // A repeat inside an entry of a sized group: its entries are read at once, one after
+  // another from pos_, up to its count or where the enclosing fields end; each must show
+  // a row (so the leading rows' cap bounds them). True when all counted entries were read.
+  bool NestedRepeat(const LayoutNode& node, const std::string& prefix) {
+    descriptions::EntryShape shape;
+    const std::optional<uint64_t> count = CountOf(node);
+    const bool counted =
+        node.fixedCount || !node.countExpr.items.empty() || !node.countField.empty();
+    if (!descriptions::ShapeOf(node.body, shape, nullptr, true) || shape.rows == 0 ||
+        (counted && !count))
+      return false;
+    const std::string outer = innerPrefix_;
+    uint64_t entry = 0;
+    bool read = true;
+    for (; read && pos_ < limit_ && (!count || entry < *count); ++entry) {
+      const size_t rows = leadingRows_;
+      const std::string place = EntryPrefix(node, entry);
+      innerPrefix_ = outer + place;
+      read = Walk(node.body, prefix + place, true) && !capped_ && !entryOverrun_ &&
+             leadingRows_ > rows;
+    }
+    innerPrefix_ = outer;
+    return read && count && entry == *count;
+  }
+
   // How many entries a group's count says it has; none when it has no count or its
   // fields are unknown.
   std::optional<uint64_t> CountOf(const LayoutNode& node) const {
@@ -601,6 +644,7 @@ class ExtRows final : public FieldRows {
 
   const Segment* cachedSegment_ = nullptr;
   uint64_t cachedEntry_ = UINT64_MAX;
+  std::string innerPrefix_;                 // the places of repeats inside the entry
   const LayoutNode* walkRepeat_ = nullptr;  // the group whose entry is being read
   uint64_t walkEntry_ = 0;                  // and that entry
   std::vector<FieldItem> entryRows_;

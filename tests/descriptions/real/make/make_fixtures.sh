@@ -79,3 +79,11 @@ exiftool -q -overwrite_original -Make="Tavrel" -Model="Test camera" \
   -GPSLatitude=48.125 -GPSLatitudeRef=N -GPSLongitude=11.5 -GPSLongitudeRef=E exif_ifds.jpg
 cwebp -quiet -metadata exif exif_ifds.jpg -o exif_ifds.webp
 rm exif_ifds.jpg
+# EXIF entries of several values (inline and at offsets), IFD1 and the interoperability
+# directory
+$F -f lavfi -i color=c=blue:s=16x16 -frames:v 1 exif_multi.jpg
+exiftool -q -overwrite_original -Make="Tavrel" -BitsPerSample="8 8 8" -YCbCrSubSampling="2 1" \
+  -GPSLatitude=48.125 -GPSLatitudeRef=N -GPSTimeStamp="10:11:12.5" -InteropIndex=R98 \
+  -IFD1:XResolution=72 -IFD1:ResolutionUnit=inches -IFD1:Compression#=6 exif_multi.jpg
+cwebp -quiet -metadata exif exif_multi.jpg -o exif_multi.webp
+rm exif_multi.jpg
