@@ -152,12 +152,12 @@ const Expected kExpected[] = {
     // Picture 48 bytes) and mutagen's frames for the encodings (UTF16BE, UTF8, LATIN1,
     // UTF16 in version 4; UTF16 and LATIN1 only in version 3).
     {"id3frames24.wav", "id3 ", 0, "Frame 1: Encoding", "2 (UTF-16BE)"},
-    {"id3frames24.wav", "id3 ", 0, "Frame 1: Text", "Tone \xC3\x85"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 1: Text 1", "Tone \xC3\x85"},
     {"id3frames24.wav", "id3 ", 0, "Frame 2: Encoding", "3 (UTF-8)"},
-    {"id3frames24.wav", "id3 ", 0, "Frame 2: Text", "Tavrel \xE2\x99\xAA"},
-    {"id3frames24.wav", "id3 ", 0, "Frame 3: Text", "Caf\xC3\xA9"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 2: Text 1", "Tavrel \xE2\x99\xAA"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 3: Text 1", "Caf\xC3\xA9"},
     {"id3frames24.wav", "id3 ", 0, "Frame 4: Encoding", "1 (UTF-16)"},
-    {"id3frames24.wav", "id3 ", 0, "Frame 4: Text", "Test"},
+    {"id3frames24.wav", "id3 ", 0, "Frame 4: Text 1", "Test"},
     {"id3frames24.wav", "id3 ", 0, "Frame 5: Encoding", "3 (UTF-8)"},
     {"id3frames24.wav", "id3 ", 0, "Frame 5: Language", "deu"},
     {"id3frames24.wav", "id3 ", 0, "Frame 5: Description", "Note"},
@@ -185,6 +185,43 @@ const Expected kExpected[] = {
     {"id3frames23.wav", "id3 ", 0, "Frame 6: Value", "Calm"},
     {"id3frames23.wav", "id3 ", 0, "Frame 7: Picture type", "3 (Front cover)"},
     {"id3frames23.wav", "id3 ", 0, "Frame 7: Picture", "48 bytes"},
+    // Extended headers, several values in a v2.4 text frame, frame flags, and a chunk
+    // named "ID3 " (laid out by make/id3more.py). mutagen 1.46: versions (2, 4, 0) and
+    // (2, 3, 0), f_extended True, TIT2 text ['One', 'Two'] in UTF-8, TPE1 'Tav' (after its
+    // data length), TALB 'Compressed album' (17 bytes with the encoding, from 25 deflated),
+    // TCON an unknown (encrypted) frame of 6 bytes, TIT2 'Upper' in v2.3. exiftool -v3 on
+    // the v2.4 tag: TPE1 "Flags=DataLen (8 bytes)", TALB "Flags=Compress,DataLen (29
+    // bytes)", Title "One/Two", Artist "Tav", Album "Compressed album".
+    {"id3ext24.wav", "id3 ", 0, "Extended header", "True"},
+    {"id3ext24.wav", "id3 ", 0, "Extended header size", "6"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 1: ID", "TIT2"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 1: Encoding", "3 (UTF-8)"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 1: Text 1", "One"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 1: Text 2", "Two"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 2: ID", "TPE1"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 2: Data length indicator", "True"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 2: Data length", "4"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 2: Text 1", "Tav"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 3: ID", "TALB"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 3: Size", "29"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 3: Compressed", "True"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 3: Data length", "17"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 3: Compressed data", "25 bytes"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 4: ID", "TCON"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 4: Size", "6"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 4: Encrypted", "True"},
+    {"id3ext24.wav", "id3 ", 0, "Frame 4: Encrypted data", "5 bytes"},
+    {"id3ext24.wav", "id3 ", 0, "Padding", "8 bytes"},
+    {"id3ext23.wav", "ID3 ", 0, "Version, major", "3"},
+    {"id3ext23.wav", "ID3 ", 0, "Extended header size", "6"},
+    {"id3ext23.wav", "ID3 ", 0, "Padding size", "4"},
+    {"id3ext23.wav", "ID3 ", 0, "Frame 1: ID", "TIT2"},
+    {"id3ext23.wav", "ID3 ", 0, "Frame 1: Text", "Upper"},
+    {"id3ext23.wav", "ID3 ", 0, "Frame 2: ID", "TALB"},
+    {"id3ext23.wav", "ID3 ", 0, "Frame 2: Compressed", "True"},
+    {"id3ext23.wav", "ID3 ", 0, "Frame 2: Data length", "17"},
+    {"id3ext23.wav", "ID3 ", 0, "Frame 2: Compressed data", "25 bytes"},
+    {"id3ext23.wav", "ID3 ", 0, "Padding", "4 bytes"},
     // ID3v2.2 (three-letter ids, laid out by make/id3v22.py): exiftool -a -G1 (Title
     // "Tone B", Artist "Tav", Comment "(Note) Version two", PictureFormat PNG, PictureType
     // Front Cover, PictureDescription Cover, Picture 32 bytes); mutagen reads the same.

@@ -39,6 +39,7 @@ $F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le 
 $F -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.01 -c:a pcm_s16le id3frames23.wav
 python3 "$here/id3frames.py"
 python3 "$here/id3v22.py"
+python3 "$here/id3more.py"
 # AVI
 $F -f lavfi -i sine=frequency=440:sample_rate=22050:duration=0.1 -c:a mp2 -b:a 64k -reserve_index_space 256 mp2.avi
 $F -f lavfi -i testsrc=size=16x12:rate=5:duration=0.6 -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.6 -c:v mjpeg -q:v 20 -c:a pcm_u8 -metadata title="Clip" -reserve_index_space 256 mjpeg_pcm.avi
