@@ -24,7 +24,8 @@ bool ShapeOf(const LayoutBody& body, EntryShape& shape, std::string* why, bool s
         break;
       case LayoutNode::Kind::kSkip:
         if (!node.skipBytes.items.empty() && !sized)
-          return fail("a skip of computed bytes stands only in a group whose entries give their size");
+          return fail(
+              "a skip of computed bytes stands only in a group whose entries give their size");
         shape.bytes += node.skip;
         break;
       case LayoutNode::Kind::kBits:

@@ -242,8 +242,7 @@ class ExtRows final : public FieldRows {
           // As many bytes as earlier fields say: unknown, negative or past the end stops.
           const std::optional<double> n = descriptions::Evaluate(
               node.skipBytes, [this](const std::string& name) { return NumberOf(name); });
-          if (!n || *n < 0 || *n != std::floor(*n) || *n > static_cast<double>(left))
-            return false;
+          if (!n || *n < 0 || *n != std::floor(*n) || *n > static_cast<double>(left)) return false;
           bytes = static_cast<uint64_t>(*n);
         }
         if (bytes > left) return false;

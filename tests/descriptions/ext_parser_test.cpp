@@ -179,7 +179,8 @@ TEST(ExtendedParser, BlocksKeepTheirShape) {
   const LineCase cases[] = {
       // Inside a repeated group only fixed sizes.
       {"repeat\ntext: A\nend", "mistake:a repeated group cannot hold a field whose size"},
-      {"repeat\nrepeat\nend", "mistake:a repeat stands in a group only where its entries give their size"},
+      {"repeat\nrepeat\nend",
+       "mistake:a repeat stands in a group only where its entries give their size"},
       // A switch inside one: its cases take the same bytes and rows, or it shows nothing.
       {"repeat\nu8: A\nswitch A\ncase 1\nu8: B\nelse\nu8: C\nend\nend", "ext:end of repeat"},
       {"repeat\nu8: A\nswitch A\ncase 1\nu8: B\nend\nend",

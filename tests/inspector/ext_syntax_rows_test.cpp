@@ -171,11 +171,17 @@ TEST(ExtendedSyntax, Rows) {
        {200, 1, 2, 9},
        "E 1: C=200;E 1: V 1=1;E 1: V 2=2;after=9;"},
       {"a skip of as many bytes as a field says",
-       "test\tT\nu8: n\nskip [n] - 1\nu8: a\n", {3, 9, 9, 7}, "n=3;a=7;"},
+       "test\tT\nu8: n\nskip [n] - 1\nu8: a\n",
+       {3, 9, 9, 7},
+       "n=3;a=7;"},
       {"a skip of fewer than no bytes ends the fields",
-       "test\tT\nu8: n\nskip [n] - 1\nu8: a\n", {0, 7}, "n=0;"},
+       "test\tT\nu8: n\nskip [n] - 1\nu8: a\n",
+       {0, 7},
+       "n=0;"},
       {"a skip past the chunk's end ends the fields",
-       "test\tT\nu8: n\nskip [n]\nu8: a\n", {5, 7}, "n=5;"},
+       "test\tT\nu8: n\nskip [n]\nu8: a\n",
+       {5, 7},
+       "n=5;"},
       {"a chunk laid out like another", "othr\tO\nu8: a\ntest\tT\nlike othr\n", {4}, "a=4;"},
       {"a text longer than the chunk", "test\tT\nu8: L\ntext [L]: t\nu8: never\n",
        Cat({{5}, Raw("ab")}), "L=5;t=ab (incomplete);"},
@@ -278,6 +284,38 @@ TEST(ExtendedSyntax, ExpressionsRefuseWhatTheyCannotRead) {
   EXPECT_EQ(descriptions::Evaluate(e, {}), 16.0);
   ASSERT_TRUE(descriptions::ParseExpr("4 / ([x] - 2)", e, why)) << why;
   EXPECT_EQ(descriptions::Evaluate(e, [](const std::string&) { return 2.0; }), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of a repeat inside an entry belong to the entry's group; their field names carry
+// the inner places, so that scripts find "Value 2: b" of entry 1.
+TEST(ExtendedSyntax, RowsOfARepeatInsideAnEntryKeepTheEntrysPlace) {
+  const auto t = Described(
+      "n\n#extended\ntest\tT\nrepeat E\ncount 1\nsize 5\nu8: C\nrepeat Value\ncount C\n"
+      "u8: b\nu8:\nend\nend\n");
+  riff::MemorySource source(Chunk("test", {2, 1, 2, 3, 4}));
+  const descriptions::ChunkDef* def = t.FindChunkDef(0x74736574u);  // "test"
+  ASSERT_NE(def, nullptr);
+  auto rows = inspector::MakeFieldRows(source, 8, t, *def, 5, ".");
+  ASSERT_EQ(rows->size(), 5u);
+  const struct {
+    uint64_t row;
+    const char* name;
+    const char* field;
+  } expected[] = {
+      {0, "E 1: C", "C"}, {3, "E 1: Value 2: b", "Value 2: b"}, {4, "E 1: Value 2", "Value 2"}};
+  for (const auto& e : expected) {
+    const auto item = rows->Row(e.row);
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(item.name, e.name);
+    ASSERT_TRUE(item.group.has_value());
+    EXPECT_EQ(item.group->label, "E");
+    EXPECT_EQ(item.group->index, 1u);
+    EXPECT_EQ(item.group->field, e.field);
+  }
 }
 
 }  // namespace
