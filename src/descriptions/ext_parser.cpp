@@ -78,6 +78,17 @@ std::string TypeWords(const FieldSpec& f) {
                                          : "unsigned");
 }
 
+ExtLineResult Mistake(std::string why) {
+  return ExtLineResult{ExtLineResult::Kind::kMistake, std::move(why)};
+}
+
+// A line read as meant, unless `problem` says otherwise.
+ExtLineResult WarnIf(ExtLineResult r, const std::string& problem) {
+  if (r.kind == ExtLineResult::Kind::kRead && !problem.empty())
+    r = {ExtLineResult::Kind::kWarning, problem};
+  return r;
+}
+
 }  // namespace
 
 bool IsExtendedDirective(std::string_view line) {
@@ -425,30 +436,35 @@ ExtLineResult ExtParser::EnumLine(std::string_view line) {
 }
 
 ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
-  using K = LayoutNode::Kind;
-  const auto mistake = [](std::string why) {
-    return ExtLineResult{ExtLineResult::Kind::kMistake, std::move(why)};
-  };
-  const auto warnIf = [](ExtLineResult r, const std::string& problem) {
-    if (r.kind == ExtLineResult::Kind::kRead && !problem.empty())
-      r = {ExtLineResult::Kind::kWarning, problem};
-    return r;
-  };
-  if (word == "enum") {
-    if (rest.empty()) return mistake("enum needs a name");
-    for (char c : rest)
-      if (!IsEnumNameChar(c)) return mistake("not an enumeration name: " + Quoted(rest));
-    if (!enumNames_.emplace(std::string(rest), static_cast<int32_t>(enums_->size())).second)
-      return mistake("enumeration " + Quoted(rest) + " is defined already");
-    enums_->push_back({std::string(rest), {}, {}, {}});
-    inEnum_ = true;
-    return {ExtLineResult::Kind::kRead, "enumeration " + std::string(rest)};
-  }
+  if (word == "enum") return EnumKeyword(rest);
+  if (word == "in" || word == "like" || word == "subchunks") return ChunkKeyword(word, rest);
+  if (word == "order") return OrderKeyword(rest);
+  if (word == "end") return EndKeyword(rest);
+  if (word == "case" || word == "else") return CaseKeyword(word, rest);
+  if (word == "repeat" || word == "count" || word == "size") return RepeatKeyword(word, rest);
+  if (word == "skip" || word == "bits" || word == "at") return BytesKeyword(word, rest);
+  return SwitchKeyword(rest);
+}
+
+// enum NAME: the lines up to end name values.
+ExtLineResult ExtParser::EnumKeyword(std::string_view rest) {
+  if (rest.empty()) return Mistake("enum needs a name");
+  for (char c : rest)
+    if (!IsEnumNameChar(c)) return Mistake("not an enumeration name: " + Quoted(rest));
+  if (!enumNames_.emplace(std::string(rest), static_cast<int32_t>(enums_->size())).second)
+    return Mistake("enumeration " + Quoted(rest) + " is defined already");
+  enums_->push_back({std::string(rest), {}, {}, {}});
+  inEnum_ = true;
+  return {ExtLineResult::Kind::kRead, "enumeration " + std::string(rest)};
+}
+
+// in, like and subchunks: lines about the chunk as a whole.
+ExtLineResult ExtParser::ChunkKeyword(std::string_view word, std::string_view rest) {
   if (word == "in") {
     if (!chunk_ || !open_.empty())
-      return mistake("in stands among a chunk's lines, outside blocks");
+      return Mistake("in stands among a chunk's lines, outside blocks");
     if (rest.empty() || rest.size() > 4)
-      return mistake("in takes a list type of 1 to 4 characters");
+      return Mistake("in takes a list type of 1 to 4 characters");
     uint32_t type = 0;
     for (size_t i = 0; i < 4; ++i)
       type |= static_cast<uint32_t>(static_cast<uint8_t>(i < rest.size() ? rest[i] : ' ') | 0x20)
@@ -459,15 +475,15 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
   }
   if (word == "like") {
     if (!chunk_ || !open_.empty() || !chunk_->body.empty() || likeOther_)
-      return mistake("like stands among a chunk's lines, before any field");
+      return Mistake("like stands among a chunk's lines, before any field");
     if (rest.size() > 4 || rest.empty())
-      return mistake("like takes the id of a chunk described above: like id3");
+      return Mistake("like takes the id of a chunk described above: like id3");
     char id[4] = {' ', ' ', ' ', ' '};
     for (size_t i = 0; i < rest.size(); ++i) id[i] = rest[i];
     const uint32_t other = riff::MakeFourCC(id[0], id[1], id[2], id[3]);
     const auto it = chunkLayouts_.find(other);
     if (other == chunkId_ || it == chunkLayouts_.end())
-      return mistake("like: no chunk " + Quoted(rest) + " is described above in this file");
+      return Mistake("like: no chunk " + Quoted(rest) + " is described above in this file");
     tables_.layouts[chunkIndex_] = it->second;
     chunkLayouts_[chunkId_] = it->second;
     chunkFields_[chunkId_] = chunkFields_[other];
@@ -475,115 +491,111 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     return {ExtLineResult::Kind::kRead,
             "laid out as the chunk " + Quoted(rest) + " above: the same fields"};
   }
-  if (word == "subchunks") {
-    if (!chunk_ || !open_.empty())
-      return mistake("subchunks stands among a chunk's lines, outside blocks");
-    uint64_t at = 0;
-    if (!ParseUnsigned(rest, at) || at > UINT32_MAX - 1)
-      return mistake("subchunks takes the byte of the data where they begin, from 0 up");
-    tables_.holds[chunkIndex_] = static_cast<uint32_t>(at) + 1;
-    tables_.anyHolds = true;
-    return {ExtLineResult::Kind::kRead, "the data holds subchunks from byte " + std::to_string(at) +
-                                            " on, shown as child nodes"};
-  }
-  if (word == "order") {
-    if (rest != "big" && rest != "little") return mistake("order takes big or little");
-    if (!chunk_) return mistake("before the first chunk line");
-    if (open_.size() >= kMaxDepth) return mistake("blocks nested deeper than 16");
-    const LayoutNode* inner = Innermost();
-    if (inner && inner->kind == K::kBits) return mistake("order stands outside bits blocks");
-    open_.push_back({nullptr, rest == "big"});
-    return {ExtLineResult::Kind::kRead, std::string(rest) + "-endian fields up to its end"};
-  }
-  if (word == "end") {
-    if (!rest.empty()) return mistake("nothing may follow end");
-    if (open_.empty()) return mistake("end without a block");
-    const Open closed = open_.back();
-    open_.pop_back();
-    if (!closed.node) return {ExtLineResult::Kind::kRead, "end of byte order"};
-    const K kind = closed.node->kind;
-    if (kind == K::kRepeat) {
-      const LayoutNode& r = *closed.node;
-      // A repeat inside a group is read with its group's entry, at once, as sized ones are.
-      const bool nested = OpenRepeat() != nullptr;
-      if (r.countField.empty() && !r.fixedCount && r.countExpr.items.empty()) EndedHere() = true;
-      std::string unknown;
-      for (const std::string& f : ExprFields(r.entrySize))
-        if (!fields_.count(f) && unknown.empty()) unknown = f;
-      if (!unknown.empty())
-        return {ExtLineResult::Kind::kWarning, "end of repeat: its size names no field " +
-                                                   Quoted(unknown) + "; it shows one entry"};
-      EntryShape shape;
-      std::string why;
-      const bool sized = !r.entrySize.items.empty() || nested;
-      if (!ShapeOf(r.body, shape, &why, sized))
-        return {ExtLineResult::Kind::kWarning, "end of repeat: " + why + "; it shows no rows"};
-      if (nested && shape.rows == 0)
-        return {ExtLineResult::Kind::kWarning,
-                "end of repeat: its entries show no row; it shows nothing"};
-      if (sized ? shape.rows == 0 : shape.bytes == 0)
-        return {ExtLineResult::Kind::kWarning,
-                "end of repeat: its entries take no bytes; it shows no rows"};
-      return {ExtLineResult::Kind::kRead, "end of repeat"};
-    }
-    return {ExtLineResult::Kind::kRead, kind == K::kSwitch ? "end of switch"
-                                        : kind == K::kAt   ? "end of at"
-                                                           : "end of bits"};
-  }
-  LayoutNode* inner = Innermost();
-  if (word == "case" || word == "else") {
-    if (!inner || inner->kind != K::kSwitch || open_.back().node != inner)
-      return mistake(std::string(word) + " outside a switch");
-    LayoutNode& sw = *inner;
-    open_.back().ended = false;
-    if (word == "else") {
-      if (!rest.empty()) return mistake("nothing may follow else");
-      for (const SwitchCase& c : sw.cases)
-        if (c.values.empty()) return mistake("a second else");
-      sw.cases.push_back({});
-      return {ExtLineResult::Kind::kRead, "else"};
-    }
-    LiteralValue value;
+  if (!chunk_ || !open_.empty())
+    return Mistake("subchunks stands among a chunk's lines, outside blocks");
+  uint64_t at = 0;
+  if (!ParseUnsigned(rest, at) || at > UINT32_MAX - 1)
+    return Mistake("subchunks takes the byte of the data where they begin, from 0 up");
+  tables_.holds[chunkIndex_] = static_cast<uint32_t>(at) + 1;
+  tables_.anyHolds = true;
+  return {ExtLineResult::Kind::kRead,
+          "the data holds subchunks from byte " + std::to_string(at) + " on, shown as child nodes"};
+}
+
+ExtLineResult ExtParser::OrderKeyword(std::string_view rest) {
+  using K = LayoutNode::Kind;
+  if (rest != "big" && rest != "little") return Mistake("order takes big or little");
+  if (!chunk_) return Mistake("before the first chunk line");
+  if (open_.size() >= kMaxDepth) return Mistake("blocks nested deeper than 16");
+  const LayoutNode* inner = Innermost();
+  if (inner && inner->kind == K::kBits) return Mistake("order stands outside bits blocks");
+  open_.push_back({nullptr, rest == "big"});
+  return {ExtLineResult::Kind::kRead, std::string(rest) + "-endian fields up to its end"};
+}
+
+// end: closes the innermost block, and says what may be wrong with a repeat it ends.
+ExtLineResult ExtParser::EndKeyword(std::string_view rest) {
+  using K = LayoutNode::Kind;
+  if (!rest.empty()) return Mistake("nothing may follow end");
+  if (open_.empty()) return Mistake("end without a block");
+  const Open closed = open_.back();
+  open_.pop_back();
+  if (!closed.node) return {ExtLineResult::Kind::kRead, "end of byte order"};
+  const K kind = closed.node->kind;
+  if (kind == K::kRepeat) {
+    const LayoutNode& r = *closed.node;
+    // A repeat inside a group is read with its group's entry, at once, as sized ones are.
+    const bool nested = OpenRepeat() != nullptr;
+    if (r.countField.empty() && !r.fixedCount && r.countExpr.items.empty()) EndedHere() = true;
+    std::string unknown;
+    for (const std::string& f : ExprFields(r.entrySize))
+      if (!fields_.count(f) && unknown.empty()) unknown = f;
+    if (!unknown.empty())
+      return {ExtLineResult::Kind::kWarning,
+              "end of repeat: its size names no field " + Quoted(unknown) + "; it shows one entry"};
+    EntryShape shape;
     std::string why;
-    if (!ParseLiteral(rest, value, why)) return mistake(why);
-    std::string problem;
-    const auto& known = sw.otherChunk ? chunkFields_[sw.selectorChunk] : fields_;
-    if (const auto it = known.find(sw.selector); it != known.end())
-      problem = RangeProblem(value, it->second);
-    // A case right after another case (or after the switch) shares its fields.
-    if (sw.cases.empty() || !sw.cases.back().body.empty() || sw.cases.back().values.empty())
-      sw.cases.push_back({});
-    sw.cases.back().values.push_back(std::move(value));
-    return warnIf({ExtLineResult::Kind::kRead, "case " + std::string(rest)},
-                  problem.empty() ? problem : "case " + std::string(rest) + ": " + problem);
+    const bool sized = !r.entrySize.items.empty() || nested;
+    if (!ShapeOf(r.body, shape, &why, sized))
+      return {ExtLineResult::Kind::kWarning, "end of repeat: " + why + "; it shows no rows"};
+    if (nested && shape.rows == 0)
+      return {ExtLineResult::Kind::kWarning,
+              "end of repeat: its entries show no row; it shows nothing"};
+    if (sized ? shape.rows == 0 : shape.bytes == 0)
+      return {ExtLineResult::Kind::kWarning,
+              "end of repeat: its entries take no bytes; it shows no rows"};
+    return {ExtLineResult::Kind::kRead, "end of repeat"};
   }
-  LayoutNode node;
-  if (word == "skip" && inner && inner->kind == K::kBits) {
-    LayoutNode& bits = *inner;
-    uint64_t n = 0;
-    uint32_t used = 0;
-    for (const FieldSpec& f : bits.bitFields) used += f.bits;
-    if (!ParseUnsigned(rest, n) || n == 0 || used + n > bits.bitsWidth)
-      return mistake("skip in a bits block takes 1 up to the bits left (" +
-                     std::to_string(bits.bitsWidth - used) + ")");
-    FieldSpec gap;
-    gap.bits = static_cast<uint8_t>(n);
-    gap.hidden = true;
-    bits.bitFields.push_back(std::move(gap));
-    return {ExtLineResult::Kind::kRead, "skip " + std::to_string(n) + " bits"};
+  return {ExtLineResult::Kind::kRead, kind == K::kSwitch ? "end of switch"
+                                      : kind == K::kAt   ? "end of at"
+                                                         : "end of bits"};
+}
+
+ExtLineResult ExtParser::CaseKeyword(std::string_view word, std::string_view rest) {
+  using K = LayoutNode::Kind;
+  LayoutNode* inner = Innermost();
+  if (!inner || inner->kind != K::kSwitch || open_.back().node != inner)
+    return Mistake(std::string(word) + " outside a switch");
+  LayoutNode& sw = *inner;
+  open_.back().ended = false;
+  if (word == "else") {
+    if (!rest.empty()) return Mistake("nothing may follow else");
+    for (const SwitchCase& c : sw.cases)
+      if (c.values.empty()) return Mistake("a second else");
+    sw.cases.push_back({});
+    return {ExtLineResult::Kind::kRead, "else"};
   }
+  LiteralValue value;
+  std::string why;
+  if (!ParseLiteral(rest, value, why)) return Mistake(why);
+  std::string problem;
+  const auto& known = sw.otherChunk ? chunkFields_[sw.selectorChunk] : fields_;
+  if (const auto it = known.find(sw.selector); it != known.end())
+    problem = RangeProblem(value, it->second);
+  // A case right after another case (or after the switch) shares its fields.
+  if (sw.cases.empty() || !sw.cases.back().body.empty() || sw.cases.back().values.empty())
+    sw.cases.push_back({});
+  sw.cases.back().values.push_back(std::move(value));
+  return WarnIf({ExtLineResult::Kind::kRead, "case " + std::string(rest)},
+                problem.empty() ? problem : "case " + std::string(rest) + ": " + problem);
+}
+
+// repeat, and the count and size right after it.
+ExtLineResult ExtParser::RepeatKeyword(std::string_view word, std::string_view rest) {
+  using K = LayoutNode::Kind;
+  LayoutNode* inner = Innermost();
   if (word == "size") {
     if (!inner || inner->kind != K::kRepeat || open_.back().node != inner || !inner->body.empty() ||
         !inner->entrySize.items.empty())
-      return mistake("size stands right after its repeat line (or its count)");
+      return Mistake("size stands right after its repeat line (or its count)");
     if (OpenRepeat() != inner)
-      return mistake("a repeat inside a group reads its entries one after another: no size");
+      return Mistake("a repeat inside a group reads its entries one after another: no size");
     std::string why;
     if (rest.empty() || !ParseExpr(rest, inner->entrySize, why))
-      return mistake(why.empty() ? "size needs an expression of the entry's fields" : why);
+      return Mistake(why.empty() ? "size needs an expression of the entry's fields" : why);
     if (inner->entrySize.isTemplate) {
       inner->entrySize = {};
-      return mistake("size takes a number, not a text");
+      return Mistake("size takes a number, not a text");
     }
     return {ExtLineResult::Kind::kRead,
             "entries of " + std::string(rest) + " bytes each, read one after another"};
@@ -591,8 +603,8 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
   if (word == "count") {
     if (!inner || inner->kind != K::kRepeat || open_.back().node != inner || !inner->body.empty() ||
         !inner->countField.empty() || inner->fixedCount || !inner->countExpr.items.empty())
-      return mistake("count stands right after its repeat line (or its size)");
-    if (rest.empty()) return mistake("count needs a number, a field's name or an expression");
+      return Mistake("count stands right after its repeat line (or its size)");
+    if (rest.empty()) return Mistake("count needs a number, a field's name or an expression");
     uint64_t n = 0;
     if (std::isdigit(static_cast<uint8_t>(rest[0])) && ParseUnsigned(rest, n)) {
       inner->fixedCount = true;
@@ -601,78 +613,98 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
     }
     if (rest.find('[') != std::string_view::npos) {
       std::string why;
-      if (!ParseExpr(rest, inner->countExpr, why)) return mistake(why);
+      if (!ParseExpr(rest, inner->countExpr, why)) return Mistake(why);
       if (inner->countExpr.isTemplate) {
         inner->countExpr = {};
-        return mistake("count takes a number, not a text");
+        return Mistake("count takes a number, not a text");
       }
       std::string problem;
       for (const std::string& f : ExprFields(inner->countExpr))
         if (!fields_.count(f) && problem.empty())
           problem = "count: no field " + Quoted(f) + " before this line in the chunk";
-      return warnIf({ExtLineResult::Kind::kRead, "as many entries as " + std::string(rest)},
+      return WarnIf({ExtLineResult::Kind::kRead, "as many entries as " + std::string(rest)},
                     problem);
     }
     inner->countField = std::string(rest);
-    return warnIf(
+    return WarnIf(
         {ExtLineResult::Kind::kRead, "as many entries as field " + Quoted(rest) + " says"},
         fields_.count(inner->countField)
             ? std::string()
             : "count: no field " + Quoted(rest) +
                   " before this line in the chunk; the group runs to the chunk's end");
   }
+  LayoutNode node;
+  node.kind = K::kRepeat;
+  node.label = std::string(rest);
+  return Add(std::move(node), "repeat" + (rest.empty() ? std::string() : ", rows " + Quoted(rest)));
+}
+
+// skip, bits and at: where bytes are read.
+ExtLineResult ExtParser::BytesKeyword(std::string_view word, std::string_view rest) {
+  using K = LayoutNode::Kind;
+  LayoutNode* inner = Innermost();
+  LayoutNode node;
+  if (word == "skip" && inner && inner->kind == K::kBits) {
+    LayoutNode& bits = *inner;
+    uint64_t n = 0;
+    uint32_t used = 0;
+    for (const FieldSpec& f : bits.bitFields) used += f.bits;
+    if (!ParseUnsigned(rest, n) || n == 0 || used + n > bits.bitsWidth)
+      return Mistake("skip in a bits block takes 1 up to the bits left (" +
+                     std::to_string(bits.bitsWidth - used) + ")");
+    FieldSpec gap;
+    gap.bits = static_cast<uint8_t>(n);
+    gap.hidden = true;
+    bits.bitFields.push_back(std::move(gap));
+    return {ExtLineResult::Kind::kRead, "skip " + std::to_string(n) + " bits"};
+  }
   if (word == "skip" && rest.find('[') != std::string_view::npos) {
     std::string why;
     if (!ParseExpr(rest, node.skipBytes, why) || node.skipBytes.isTemplate)
-      return mistake(why.empty() ? "skip takes a number of bytes or an expression of fields" : why);
+      return Mistake(why.empty() ? "skip takes a number of bytes or an expression of fields" : why);
     std::string unknown;
     for (const std::string& f : ExprFields(node.skipBytes))
       if (!fields_.count(f) && unknown.empty()) unknown = f;
     node.kind = K::kSkip;
-    return warnIf(Add(std::move(node), "skip as many bytes as " + std::string(rest)),
+    return WarnIf(Add(std::move(node), "skip as many bytes as " + std::string(rest)),
                   unknown.empty() ? std::string()
                                   : "skip: no field " + Quoted(unknown) +
                                         " before this line in the chunk; reading stops here");
   }
   if (word == "skip") {
     if (!ParseUnsigned(rest, node.skip) || node.skip == 0 || node.skip > UINT32_MAX)
-      return mistake("skip takes a number of bytes from 1 up");
+      return Mistake("skip takes a number of bytes from 1 up");
     node.kind = K::kSkip;
     return Add(std::move(node), "skip " + std::to_string(node.skip) + " bytes");
   }
   if (word == "bits") {
     uint64_t w = 0;
     if (!ParseUnsigned(rest, w) || (w != 8 && w != 16 && w != 24 && w != 32 && w != 64))
-      return mistake("bits takes 8, 16, 24, 32 or 64");
+      return Mistake("bits takes 8, 16, 24, 32 or 64");
     node.kind = K::kBits;
     node.bitsWidth = static_cast<uint8_t>(w);
     node.bigEndian = BigEndianHere();
     return Add(std::move(node), "bits block of " + std::to_string(w) + " bits" +
                                     (node.bigEndian ? ", big-endian" : ""));
   }
-  if (word == "at") {
-    std::string why;
-    if (rest.empty() || !ParseExpr(rest, node.place, why) || node.place.isTemplate)
-      return mistake(why.empty() ? "at needs an expression of fields read before: at [Offset]"
-                                 : why);
-    std::string unknown;
-    for (const std::string& f : ExprFields(node.place))
-      if (!fields_.count(f) && unknown.empty()) unknown = f;
-    node.kind = K::kAt;
-    return warnIf(Add(std::move(node), "fields read from byte " + std::string(rest) +
-                                           " of the chunk's data, up to its end"),
-                  unknown.empty() ? std::string()
-                                  : "at: no field " + Quoted(unknown) +
-                                        " before this line in the chunk; the block is never read");
-  }
-  if (word == "repeat") {
-    node.kind = K::kRepeat;
-    node.label = std::string(rest);
-    return Add(std::move(node),
-               "repeat" + (rest.empty() ? std::string() : ", rows " + Quoted(rest)));
-  }
-  // switch
-  if (rest.empty()) return mistake("switch needs a field's name");
+  std::string why;
+  if (rest.empty() || !ParseExpr(rest, node.place, why) || node.place.isTemplate)
+    return Mistake(why.empty() ? "at needs an expression of fields read before: at [Offset]" : why);
+  std::string unknown;
+  for (const std::string& f : ExprFields(node.place))
+    if (!fields_.count(f) && unknown.empty()) unknown = f;
+  node.kind = K::kAt;
+  return WarnIf(Add(std::move(node), "fields read from byte " + std::string(rest) +
+                                         " of the chunk's data, up to its end"),
+                unknown.empty() ? std::string()
+                                : "at: no field " + Quoted(unknown) +
+                                      " before this line in the chunk; the block is never read");
+}
+
+ExtLineResult ExtParser::SwitchKeyword(std::string_view rest) {
+  using K = LayoutNode::Kind;
+  LayoutNode node;
+  if (rest.empty()) return Mistake("switch needs a field's name");
   node.kind = K::kSwitch;
   if (rest.size() >= 6 && rest[4] == ':' && rest[5] == ' ') {
     node.otherChunk = true;
@@ -698,7 +730,7 @@ ExtLineResult ExtParser::Keyword(std::string_view word, std::string_view rest) {
                            ? "switch on field " + Quoted(node.selector) + " of the chunk " +
                                  Quoted(rest.substr(0, 4)) + " before"
                            : "switch on field " + Quoted(node.selector);
-  return warnIf(Add(std::move(node), std::move(detail)), problem);
+  return WarnIf(Add(std::move(node), std::move(detail)), problem);
 }
 
 }  // namespace descriptions

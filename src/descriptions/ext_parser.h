@@ -51,6 +51,14 @@ class ExtParser final {
   ExtLineResult Field(std::string_view line);
   ExtLineResult EnumLine(std::string_view line);
   ExtLineResult Keyword(std::string_view word, std::string_view rest);
+  ExtLineResult EnumKeyword(std::string_view rest);
+  ExtLineResult ChunkKeyword(std::string_view word, std::string_view rest);
+  ExtLineResult OrderKeyword(std::string_view rest);
+  ExtLineResult EndKeyword(std::string_view rest);
+  ExtLineResult CaseKeyword(std::string_view word, std::string_view rest);
+  ExtLineResult RepeatKeyword(std::string_view word, std::string_view rest);
+  ExtLineResult BytesKeyword(std::string_view word, std::string_view rest);
+  ExtLineResult SwitchKeyword(std::string_view rest);
   ExtLineResult Derived(std::string_view line);
   LayoutNode* Innermost();
   const LayoutNode* OpenRepeat() const;
