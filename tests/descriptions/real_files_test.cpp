@@ -191,7 +191,10 @@ const Expected kExpected[] = {
     // data length), TALB 'Compressed album' (17 bytes with the encoding, from 25 deflated),
     // TCON an unknown (encrypted) frame of 6 bytes, TIT2 'Upper' in v2.3. exiftool -v3 on
     // the v2.4 tag: TPE1 "Flags=DataLen (8 bytes)", TALB "Flags=Compress,DataLen (29
-    // bytes)", Title "One/Two", Artist "Tav", Album "Compressed album".
+    // bytes)", Title "One/Two", Artist "Tav", Album "Compressed album". (exiftool does not
+    // read a chunk named "ID3 ", and in a copy named "id3 " it takes the v2.3 extended
+    // header's size as counting itself, so it finds no frames there; the v2.3 document
+    // says the size excludes itself, as mutagen reads it.)
     {"id3ext24.wav", "id3 ", 0, "Extended header", "True"},
     {"id3ext24.wav", "id3 ", 0, "Extended header size", "6"},
     {"id3ext24.wav", "id3 ", 0, "Frame 1: ID", "TIT2"},
