@@ -23,24 +23,25 @@ class QuickLines final {
 
   explicit QuickLines(bool json) : json_(json) {}
 
-  // The line of `chunk`, of the kind `kind` (whose escaped title is `title`), at `depth`
-  // under the list of index `parent` whose header is at `parentOffset`.
-  void Write(OutBuffer& out, const void* kind, std::string_view title,
-             const riff::FoundChunk& chunk, size_t depth, int32_t parent, uint64_t parentOffset,
+  // The line of the chunk of `id` and `size` whose header is at `offset`, of the kind
+  // `kind` (whose escaped title is `title`), at `depth` under the list of index `parent`
+  // whose header is at `parentOffset`.
+  void Write(OutBuffer& out, const void* kind, std::string_view title, uint64_t offset,
+             uint32_t id, uint32_t size, size_t depth, int32_t parent, uint64_t parentOffset,
              bool afterRiff) {
     if (kind != headKind_ || parent != headParent_) {
       headKind_ = kind;
       headParent_ = parent;
-      MakeHead(title, chunk.id, depth, parent);
+      MakeHead(title, id, depth, parent);
     }
     if (parent != listOffsetParent_) {
       listOffset_.Forget();
       listOffsetParent_ = parent;
     }
     if (json_) {
-      WriteAs<true>(out, chunk, parentOffset, afterRiff);
+      WriteAs<true>(out, offset, size, parentOffset, afterRiff);
     } else {
-      WriteAs<false>(out, chunk, parentOffset, afterRiff);
+      WriteAs<false>(out, offset, size, parentOffset, afterRiff);
     }
   }
 
@@ -69,12 +70,12 @@ class QuickLines final {
   }
 
   template <bool kJson>
-  void WriteAs(OutBuffer& out, const riff::FoundChunk& chunk, uint64_t parentOffset,
+  void WriteAs(OutBuffer& out, uint64_t offset, uint32_t size, uint64_t parentOffset,
                bool afterRiff) {
-    fileOffset_.To(chunk.offset);
-    listOffset_.To(chunk.offset - parentOffset - riff::kListHeaderSize);
-    if (!sizeKnown_ || chunk.size != size_.value()) {
-      size_.Set(chunk.size);
+    fileOffset_.To(offset);
+    listOffset_.To(offset - parentOffset - riff::kListHeaderSize);
+    if (!sizeKnown_ || size != size_.value()) {
+      size_.Set(size);
       sizeKnown_ = true;
     }
     char* p = out.Reserve(kRoom);
@@ -88,7 +89,7 @@ class QuickLines final {
       p = Put(p, ",\"subchunks\":null,\"sizeField\":");
       p = size_.CopyTo(p);
       p = Put(p, ",\"dataOffset\":");
-      dataOffset_.To(chunk.offset + riff::kHeaderSize);
+      dataOffset_.To(offset + riff::kHeaderSize);
       p = dataOffset_.CopyTo(p);
       p = PutFixed<kBlock>(p, tail_);
       if (afterRiff) p = Put(p, ",\"afterRiff\":true");
