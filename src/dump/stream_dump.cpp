@@ -118,7 +118,12 @@ class StreamWriter final : public riff::ChunkSink {
   // size): most chunks of a large file.
   int32_t FoundLeaf(uint64_t offset, uint32_t id, uint32_t size, int32_t parent) {
     if (quickLeaf_ && id == quickId_ && next_ < kMaxNodes) {
-      QuickLine(*last_, offset, id, size, levels_.back());
+      const Level& level = levels_.back();
+      if (!quick_.WriteNext(out_, last_, level.index, offset, size, afterRiff_)) {
+        QuickLine(*last_, offset, id, size, level);
+      } else if (out_.failed()) {
+        throw OutputFailed();
+      }
       return static_cast<int32_t>(next_++);
     }
     riff::FoundChunk chunk;
