@@ -57,9 +57,8 @@ struct PassedChunk {
   uint32_t id;
 };
 
-// What a run of leaves left: where the walk goes on, and the last leaf passed.
+// What a run of leaves left: the last leaf passed.
 struct LeafRun {
-  uint64_t pos;
   bool passed = false;
   bool odd = false;  // the last leaf's size was odd
   PassedChunk last{};
@@ -78,56 +77,66 @@ concept TakesLeaves = requires(Sink& sink) {
 // Its state stays in registers: the block's place is copied out of the reader, where a
 // sink's stores through a char pointer would make it be read again at every chunk.
 // Kept out of the walk's loop, whose many variables would push these onto the stack.
+// `pos` is where the run starts, and where the walk goes on after it: also when a sink
+// throws, so that a walk stopped there says where.
 template <typename Sink>
-[[gnu::noinline]] LeafRun WalkLeaves(BlockReader& reader, uint64_t pos, int64_t end, uint64_t fileSize,
-                   bool wideSizes, bool anyId, uint32_t onlyId, Sink& sink, int32_t parent) {
+[[gnu::noinline]] LeafRun WalkLeaves(BlockReader& reader, uint64_t& pos, int64_t end,
+                                     uint64_t fileSize, bool wideSizes, bool anyId,
+                                     uint32_t onlyId, Sink& sink, int32_t parent) {
   // Positions stay below 2^63 (they are compared with a signed end), so these sums of a
   // position and a header or a 32-bit size cannot wrap.
   const uint64_t listEnd = static_cast<uint64_t>(std::max<int64_t>(end, 0));
   const uint64_t fileEnd = std::min<uint64_t>(fileSize, INT64_MAX);
+  uint64_t at = pos;
   const uint8_t* block = nullptr;
-  uint64_t blockStart = pos;
-  uint64_t blockEnd = pos;  // nothing held yet; positions only grow from here
+  uint64_t blockStart = at;
+  uint64_t blockEnd = at;  // nothing held yet; positions only grow from here
   bool passed = false;
   bool odd = false;
   int32_t lastHandle = kNoParent;
   uint64_t lastOffset = 0;
   uint32_t lastId = 0;
-  while (pos + kHeaderSize <= listEnd) {
-    if (pos + kHeaderSize > blockEnd) {
-      if (!reader.Span(pos, kHeaderSize)) break;
-      block = reader.blockData();
-      blockStart = reader.blockStart();
-      blockEnd = blockStart + reader.blockLength();
+  try {
+    while (at + kHeaderSize <= listEnd) {
+      if (at + kHeaderSize > blockEnd) {
+        if (!reader.Span(at, kHeaderSize)) break;
+        block = reader.blockData();
+        blockStart = reader.blockStart();
+        blockEnd = blockStart + reader.blockLength();
+      }
+      const uint8_t* header = block + (at - blockStart);
+      const uint32_t id = ReadLe32(header);
+      const uint32_t size = ReadLe32(header + 4);
+      if (IsContainer(id) || (wideSizes && size == kWideSizeMark)) break;
+      if (!anyId && id != onlyId) break;
+      const uint64_t evenSize = EvenSize(size);
+      const uint64_t dataStart = at + kHeaderSize;
+      if (dataStart + evenSize > listEnd || dataStart + size > fileEnd) break;
+      if constexpr (TakesLeaves<Sink>) {
+        lastHandle = sink.FoundLeaf(at, id, size, parent);
+      } else {
+        FoundChunk chunk;
+        chunk.offset = at;
+        chunk.id = id;
+        chunk.size = size;
+        chunk.dataSize = size;
+        lastHandle = sink.Found(chunk, parent);
+      }
+      passed = true;
+      lastOffset = at;
+      lastId = id;
+      at = dataStart + evenSize;
+      if (evenSize != size) {
+        odd = true;
+        break;
+      }
     }
-    const uint8_t* header = block + (pos - blockStart);
-    const uint32_t id = ReadLe32(header);
-    const uint32_t size = ReadLe32(header + 4);
-    if (IsContainer(id) || (wideSizes && size == kWideSizeMark)) break;
-    if (!anyId && id != onlyId) break;
-    const uint64_t evenSize = EvenSize(size);
-    const uint64_t dataStart = pos + kHeaderSize;
-    if (dataStart + evenSize > listEnd || dataStart + size > fileEnd) break;
-    if constexpr (TakesLeaves<Sink>) {
-      lastHandle = sink.FoundLeaf(pos, id, size, parent);
-    } else {
-      FoundChunk chunk;
-      chunk.offset = pos;
-      chunk.id = id;
-      chunk.size = size;
-      chunk.dataSize = size;
-      lastHandle = sink.Found(chunk, parent);
-    }
-    passed = true;
-    lastOffset = pos;
-    lastId = id;
-    pos = dataStart + evenSize;
-    if (evenSize != size) {
-      odd = true;
-      break;
-    }
+  } catch (...) {
+    pos = at;
+    throw;
   }
-  LeafRun run{pos};
+  pos = at;
+  LeafRun run;
   run.passed = passed;
   run.odd = odd;
   run.last = PassedChunk{lastHandle, lastOffset, lastId};
@@ -237,7 +246,6 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
         if (anyId || (context.ruleRepeats && ruleKnown && ruleAt == kNotHolding)) {
           const LeafRun run = WalkLeaves(reader, pos, currentEnd, fileSize, wideSizes != nullptr,
                                          anyId, ruleId, sink, current);
-          pos = run.pos;
           lastOdd = run.odd;
           if (run.passed) last = run.last;
         }
