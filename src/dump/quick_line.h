@@ -27,9 +27,8 @@ class QuickLines final {
   // The line of the chunk of `id` and `size` whose header is at `offset`, of the kind
   // `kind` (whose escaped title is `title`), at `depth` under the list of index `parent`
   // whose header is at `parentOffset`.
-  void Write(OutBuffer& out, const void* kind, std::string_view title, uint64_t offset,
-             uint32_t id, uint32_t size, size_t depth, int32_t parent, uint64_t parentOffset,
-             bool afterRiff) {
+  void Write(OutBuffer& out, const void* kind, std::string_view title, uint64_t offset, uint32_t id,
+             uint32_t size, size_t depth, int32_t parent, uint64_t parentOffset, bool afterRiff) {
     if (kind != headKind_ || parent != headParent_) {
       headKind_ = kind;
       headParent_ = parent;
@@ -76,7 +75,7 @@ class QuickLines final {
   }
 
  private:
-  static constexpr size_t kRoom = 1000;  // within OutBuffer::kMinCapacity
+  static constexpr size_t kRoom = 1000;        // within OutBuffer::kMinCapacity
   static constexpr uint32_t kMaxStep = 10000;  // steps that AddToLow takes
   // Fixed pieces are copied in blocks of this many bytes: a JSON head is about 75 bytes,
   // a text one about 30 at the usual depths; longer ones take a second, exact copy.
@@ -115,15 +114,23 @@ class QuickLines final {
     Emit<kJson>(out);
   }
 
-  // Writes line_: a JSON object is about 180 bytes, a line of text about 80.
+  // Writes line_: a JSON object is about 170 to 210 bytes, a line of text about 80.
   // Returns where it was written, for the last digits of its offsets to be put in: line_
   // keeps the ones of the line it was made for.
   template <bool kJson>
   [[gnu::always_inline]] char* Emit(OutBuffer& out) {
     constexpr size_t kPieces = kJson ? 12 : 8;
+    constexpr size_t kMorePieces = 4;
     char* p = out.Reserve(kRoom);
     CopyPieces(p, line_, std::make_index_sequence<kPieces>());
-    if (lineLength_ > kPieces * kPiece) std::memcpy(p, line_, lineLength_);
+    if (lineLength_ > kPieces * kPiece) {
+      if (kJson && lineLength_ <= (kPieces + kMorePieces) * kPiece) {
+        CopyPieces(p + kPieces * kPiece, line_ + kPieces * kPiece,
+                   std::make_index_sequence<kMorePieces>());
+      } else {
+        std::memcpy(p, line_, lineLength_);
+      }
+    }
     out.Commit(p + lineLength_);
     return p;
   }
@@ -175,7 +182,8 @@ class QuickLines final {
     }
     lineLength_ = static_cast<size_t>(p - start);
     lineAfterRiff_ = afterRiff;
-    lineValid_ = fileOffset_.lowFull() && listOffset_.lowFull() && (!kJson || dataOffset_.lowFull());
+    lineValid_ =
+        fileOffset_.lowFull() && listOffset_.lowFull() && (!kJson || dataOffset_.lowFull());
   }
 
   void MakeHead(std::string_view title, uint32_t id, size_t depth, int32_t parent) {

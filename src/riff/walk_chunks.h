@@ -81,8 +81,8 @@ concept TakesLeaves = requires(Sink& sink) {
 // throws, so that a walk stopped there says where.
 template <typename Sink>
 [[gnu::noinline]] LeafRun WalkLeaves(BlockReader& reader, uint64_t& pos, int64_t end,
-                                     uint64_t fileSize, bool wideSizes, bool anyId,
-                                     uint32_t onlyId, Sink& sink, int32_t parent) {
+                                     uint64_t fileSize, bool wideSizes, bool anyId, uint32_t onlyId,
+                                     Sink& sink, int32_t parent) {
   // Positions stay below 2^63 (they are compared with a signed end), so these sums of a
   // position and a header or a 32-bit size cannot wrap.
   const uint64_t listEnd = static_cast<uint64_t>(std::max<int64_t>(end, 0));

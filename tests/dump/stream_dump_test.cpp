@@ -208,10 +208,12 @@ TEST(StreamDump, SameAsTheStoredTree) {
       {"long runs of equal chunks",
        Cat({List("RIFF", "AVI ",
                  {List("LIST", "movi",
-                       {EqualChunks("00dc", 8, 1500), EqualChunks("00dc", 7, 40), EqualChunks("01wb", 4, 30),
-                        Cat({EqualChunks("00dc", 8, 1), EqualChunks("01wb", 8, 1), EqualChunks("00dc", 8, 1)}),
-                        List("LIST", "rec ", {EqualChunks("00dc", 8, 700)}), EqualChunks("00dc", 8, 700),
-                        EqualChunks("JUNK", 200, 600)})}),
+                       {EqualChunks("00dc", 8, 1500), EqualChunks("00dc", 7, 40),
+                        EqualChunks("01wb", 4, 30),
+                        Cat({EqualChunks("00dc", 8, 1), EqualChunks("01wb", 8, 1),
+                             EqualChunks("00dc", 8, 1)}),
+                        List("LIST", "rec ", {EqualChunks("00dc", 8, 700)}),
+                        EqualChunks("00dc", 8, 700), EqualChunks("JUNK", 200, 600)})}),
             List("RIFF", "AVIX", {List("LIST", "movi", {EqualChunks("00dc", 8, 1200)})})})},
   };
   const std::string dir = std::filesystem::temp_directory_path().string() + "/stream_dump_" +
