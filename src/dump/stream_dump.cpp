@@ -126,12 +126,7 @@ class StreamWriter final : public riff::ChunkSink {
       }
       return static_cast<int32_t>(next_++);
     }
-    riff::FoundChunk chunk;
-    chunk.offset = offset;
-    chunk.id = id;
-    chunk.size = size;
-    chunk.dataSize = size;
-    return Found(chunk, parent);
+    return Found(riff::LeafChunk(offset, id, size), parent);
   }
 
   int32_t Found(const riff::FoundChunk& chunk, int32_t /*parent*/) override {

@@ -41,12 +41,7 @@ class SubchunkCounter final : public riff::ChunkSink {
       ++counts_[static_cast<size_t>(parent)];
       return riff::kNoParent;
     }
-    riff::FoundChunk chunk;
-    chunk.offset = offset;
-    chunk.id = id;
-    chunk.size = size;
-    chunk.dataSize = size;
-    return FoundOther(chunk, parent);
+    return FoundOther(riff::LeafChunk(offset, id, size), parent);
   }
   void Fault(riff::Problem problem) override;
   void Trailing(uint64_t offset, uint64_t length, bool allZero) override;

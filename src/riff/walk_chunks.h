@@ -115,12 +115,7 @@ template <typename Sink>
       if constexpr (TakesLeaves<Sink>) {
         lastHandle = sink.FoundLeaf(at, id, size, parent);
       } else {
-        FoundChunk chunk;
-        chunk.offset = at;
-        chunk.id = id;
-        chunk.size = size;
-        chunk.dataSize = size;
-        lastHandle = sink.Found(chunk, parent);
+        lastHandle = sink.Found(LeafChunk(at, id, size), parent);
       }
       passed = true;
       lastOffset = at;
