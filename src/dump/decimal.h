@@ -44,8 +44,32 @@ class Decimal final {
     value_ = value;
     MakeLowText();
   }
+  // Adds `step` (below 10000, its digits made by StepDigits) when only the last four
+  // digits change and all four are written: a number moved on in a run of equal steps.
+  // False, and nothing changed, otherwise.
+  [[gnu::always_inline]] bool AddToLow(uint32_t step, uint32_t stepDigits) {
+    const uint32_t sum = low_ + step;
+    if (!valid_ || sum >= kLow || lowCount_ != 4) return false;
+    low_ = sum;
+    value_ += step;
+    lowText_ = AddDigits(lowText_, stepDigits);
+    return true;
+  }
+  // The digits of a step below 10000 as AddToLow takes them: one a byte, the last
+  // digit in the lowest.
+  static uint32_t StepDigits(uint32_t step) {
+    return step % 10 | (step / 10 % 10) << 8 | (step / 100 % 10) << 16 | (step / 1000 % 10) << 24;
+  }
+  // Whether AddToLow can be used here: it works on the text as a little-endian word.
+  static constexpr bool kStepsDigits = std::endian::native == std::endian::little;
+
   void Forget() { valid_ = false; }
   uint64_t value() const { return value_; }
+
+  // All of the last four digits are written (the number has four or more).
+  bool lowFull() const { return lowCount_ == 4; }
+  // The last four digits as one word, for lowFull numbers.
+  uint32_t lowText() const { return lowText_; }
 
   // Copies the digits to `to`, which has kRoom bytes of room; returns their end.
   char* CopyTo(char* to) const {
@@ -83,6 +107,18 @@ class Decimal final {
       for (size_t i = 0; i < lowCount_; ++i) text[i] = digits[4 - lowCount_ + i];
       std::memcpy(&lowText_, text, 4);
     }
+  }
+
+  // Four digit characters in writing order (as a little-endian word) plus four digits of
+  // a step, one a byte with the last lowest; the sum has four digits. Each digit is
+  // offset by 246 so that a byte reaching ten carries into the next one as in binary;
+  // the bytes that did not carry then lose the offset again.
+  static uint32_t AddDigits(uint32_t text, uint32_t stepDigits) {
+    const uint32_t biased = __builtin_bswap32(text) - 0x30303030u + 0xF6F6F6F6u;
+    const uint32_t sum = biased + stepDigits;
+    const uint32_t carriedOut = ((biased ^ stepDigits ^ sum) >> 8) & 0x01010101u;
+    const uint32_t kept = ~carriedOut & 0x01010101u;
+    return __builtin_bswap32(sum - kept * 246u + 0x30303030u);
   }
 
   // Adds to the leading digits; false when they need one digit more (or there are none).

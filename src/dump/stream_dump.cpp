@@ -114,6 +114,21 @@ class StreamWriter final : public riff::ChunkSink {
     return riff::WalkChunksFor(source, start, length, *this, context);
   }
 
+  // A plain leaf in a list, from the walk's run of leaves (which knows the same file
+  // size): most chunks of a large file.
+  int32_t FoundLeaf(uint64_t offset, uint32_t id, uint32_t size, int32_t parent) {
+    if (quickLeaf_ && id == quickId_ && next_ < kMaxNodes) {
+      const Level& level = levels_.back();
+      if (!quick_.WriteNext(out_, last_, level.index, offset, size, afterRiff_)) {
+        QuickLine(*last_, offset, id, size, level);
+      } else if (out_.failed()) {
+        throw OutputFailed();
+      }
+      return static_cast<int32_t>(next_++);
+    }
+    return Found(riff::LeafChunk(offset, id, size), parent);
+  }
+
   int32_t Found(const riff::FoundChunk& chunk, int32_t /*parent*/) override {
     // The first walk ran out here (or the tree would): so does this one.
     if (next_ >= kMaxNodes) throw std::bad_alloc();
@@ -124,7 +139,7 @@ class StreamWriter final : public riff::ChunkSink {
         fileSize_ - dataStart >= chunk.dataSize) {
       Level& level = levels_.back();
       if (last_ && last_->quick && lastKey_ == KindKey{chunk.id, level.loweredType, 1}) {
-        QuickLine(*last_, chunk, level);
+        QuickLine(*last_, chunk.offset, chunk.id, chunk.size, level);
         // A leaf opens no level: with no layout choosing by other chunks, nothing is kept.
         if (selectors_.empty()) return static_cast<int32_t>(next_++);
         return Passed(chunk, level);
@@ -151,7 +166,7 @@ class StreamWriter final : public riff::ChunkSink {
       const KindKey key{chunk.id, level->loweredType, 1};
       const Kind& kind = KindOf(key, LeafHeader(chunk), false, level->loweredType);
       if (kind.quick) {
-        QuickLine(kind, chunk, *level);
+        QuickLine(kind, chunk.offset, chunk.id, chunk.size, *level);
         return Passed(chunk, *level);
       }
     }
@@ -215,6 +230,15 @@ class StreamWriter final : public riff::ChunkSink {
     quickDepth_ = !levels_.empty() && !levels_.back().holds && !options_.jsonNodes &&
                   levels_.size() <= static_cast<size_t>(kMaxIndentDepth);
     quick_.ListsChanged();
+    UpdateQuickLeaf();
+  }
+
+  // Whether a plain leaf of the kind met last takes the short road at once: the kind
+  // writes a quick line, is a chunk under the open list, and no layout chooses by it.
+  void UpdateQuickLeaf() {
+    quickLeaf_ = quickDepth_ && selectors_.empty() && last_ && last_->quick && lastKey_.tag == 1 &&
+                 lastKey_.parentType == levels_.back().loweredType;
+    quickId_ = lastKey_.code;
   }
 
  public:
@@ -269,9 +293,10 @@ class StreamWriter final : public riff::ChunkSink {
   // A chunk's line (or JSON object) as WriteNode writes it, for a chunk of a quick kind
   // that is no list, stands in a list and has its whole data in the file. The fixed
   // head is made once for a kind at a depth under a parent; offsets grow by their digits.
-  void QuickLine(const Kind& kind, const riff::FoundChunk& chunk, const Level& level) {
-    quick_.Write(out_, &kind, kind.title, chunk, levels_.size(), level.index, level.offset,
-                 afterRiff_);
+  void QuickLine(const Kind& kind, uint64_t offset, uint32_t id, uint32_t size,
+                 const Level& level) {
+    quick_.Write(out_, &kind, kind.title, offset, id, size, levels_.size(), level.index,
+                 level.offset, afterRiff_);
     if (out_.failed()) throw OutputFailed();
   }
 
@@ -307,6 +332,7 @@ class StreamWriter final : public riff::ChunkSink {
     }
     lastKey_ = key;
     last_ = &it->second;
+    UpdateQuickLeaf();
     return it->second;
   }
 
@@ -366,6 +392,8 @@ class StreamWriter final : public riff::ChunkSink {
 
   QuickLines quick_;
   bool quickDepth_ = false;
+  bool quickLeaf_ = false;  // see UpdateQuickLeaf
+  uint32_t quickId_ = 0;
 
   std::unordered_map<KindKey, Kind, KindKeyHash> kinds_;
   KindKey lastKey_{};

@@ -34,6 +34,15 @@ class SubchunkCounter final : public riff::ChunkSink {
     }
     return FoundOther(chunk, parent);
   }
+  // A plain leaf in a list, as the walk's run of leaves hands it on.
+  int32_t FoundLeaf(uint64_t offset, uint32_t id, uint32_t size, int32_t parent) {
+    if (nodes_ < kMaxNodes) {
+      ++nodes_;
+      ++counts_[static_cast<size_t>(parent)];
+      return riff::kNoParent;
+    }
+    return FoundOther(riff::LeafChunk(offset, id, size), parent);
+  }
   void Fault(riff::Problem problem) override;
   void Trailing(uint64_t offset, uint64_t length, bool allZero) override;
   void Stopped() override { stopped_ = true; }

@@ -24,6 +24,12 @@ class BlockReader final {
     return RefillSpan(offset, count);
   }
 
+  // The block Span last served from: a reader of many headers in a row keeps these in
+  // its own variables, where no store through a char pointer makes them be read again.
+  const uint8_t* blockData() const { return block_.data(); }
+  uint64_t blockStart() const { return blockStart_; }
+  size_t blockLength() const { return blockLength_; }
+
   // Reads up to `count` bytes at `offset`; returns how many the file held there.
   size_t ReadAt(uint64_t offset, void* dst, size_t count) {
     if (offset >= blockStart_ && offset - blockStart_ <= blockLength_ &&

@@ -62,6 +62,16 @@ struct FoundChunk {
   std::optional<uint32_t> subchunksAt;
 };
 
+// A plain leaf as the walk finds it in a run of leaves.
+inline FoundChunk LeafChunk(uint64_t offset, uint32_t id, uint32_t size) {
+  FoundChunk chunk;
+  chunk.offset = offset;
+  chunk.id = id;
+  chunk.size = size;
+  chunk.dataSize = size;
+  return chunk;
+}
+
 struct WalkResult;
 struct WalkContext;
 

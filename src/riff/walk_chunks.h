@@ -3,7 +3,9 @@
 // which matters where a sink does little per chunk. WalkChunks is the same for any sink.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -54,6 +56,87 @@ struct PassedChunk {
   uint64_t offset;
   uint32_t id;
 };
+
+// What a run of leaves left: the last leaf passed.
+struct LeafRun {
+  bool passed = false;
+  bool odd = false;  // the last leaf's size was odd
+  PassedChunk last{};
+};
+
+// A sink that takes a plain leaf without a FoundChunk: FoundLeaf(offset, id, size,
+// parent), for a chunk that is no list, holds no subchunks, has no 64-bit size and lies
+// whole in its list and in the file.
+template <typename Sink>
+concept TakesLeaves = requires(Sink& sink) {
+  { sink.FoundLeaf(uint64_t{}, uint32_t{}, uint32_t{}, int32_t{}) } -> std::same_as<int32_t>;
+};
+
+// Passes the leaves from `pos` on in the list of handle `parent` that ends at `end`, up
+// to the first chunk that is anything else, or whose id is not `onlyId` unless `anyId`.
+// Its state stays in registers: the block's place is copied out of the reader, where a
+// sink's stores through a char pointer would make it be read again at every chunk.
+// Kept out of the walk's loop, whose many variables would push these onto the stack.
+// `pos` is where the run starts, and where the walk goes on after it: also when a sink
+// throws, so that a walk stopped there says where.
+template <typename Sink>
+[[gnu::noinline]] LeafRun WalkLeaves(BlockReader& reader, uint64_t& pos, int64_t end,
+                                     uint64_t fileSize, bool wideSizes, bool anyId, uint32_t onlyId,
+                                     Sink& sink, int32_t parent) {
+  // Positions stay below 2^63 (they are compared with a signed end), so these sums of a
+  // position and a header or a 32-bit size cannot wrap.
+  const uint64_t listEnd = static_cast<uint64_t>(std::max<int64_t>(end, 0));
+  const uint64_t fileEnd = std::min<uint64_t>(fileSize, INT64_MAX);
+  uint64_t at = pos;
+  const uint8_t* block = nullptr;
+  uint64_t blockStart = at;
+  uint64_t blockEnd = at;  // nothing held yet; positions only grow from here
+  bool passed = false;
+  bool odd = false;
+  int32_t lastHandle = kNoParent;
+  uint64_t lastOffset = 0;
+  uint32_t lastId = 0;
+  try {
+    while (at + kHeaderSize <= listEnd) {
+      if (at + kHeaderSize > blockEnd) {
+        if (!reader.Span(at, kHeaderSize)) break;
+        block = reader.blockData();
+        blockStart = reader.blockStart();
+        blockEnd = blockStart + reader.blockLength();
+      }
+      const uint8_t* header = block + (at - blockStart);
+      const uint32_t id = ReadLe32(header);
+      const uint32_t size = ReadLe32(header + 4);
+      if (IsContainer(id) || (wideSizes && size == kWideSizeMark)) break;
+      if (!anyId && id != onlyId) break;
+      const uint64_t evenSize = EvenSize(size);
+      const uint64_t dataStart = at + kHeaderSize;
+      if (dataStart + evenSize > listEnd || dataStart + size > fileEnd) break;
+      if constexpr (TakesLeaves<Sink>) {
+        lastHandle = sink.FoundLeaf(at, id, size, parent);
+      } else {
+        lastHandle = sink.Found(LeafChunk(at, id, size), parent);
+      }
+      passed = true;
+      lastOffset = at;
+      lastId = id;
+      at = dataStart + evenSize;
+      if (evenSize != size) {
+        odd = true;
+        break;
+      }
+    }
+  } catch (...) {
+    pos = at;
+    throw;
+  }
+  pos = at;
+  LeafRun run;
+  run.passed = passed;
+  run.odd = odd;
+  run.last = PassedChunk{lastHandle, lastOffset, lastId};
+  return run;
+}
 
 }  // namespace walk_detail
 
@@ -153,39 +236,14 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
       // other cases (whole in its list and in the file, an even size before the last, no
       // 64-bit size, no subchunks in its data) and leaves any other chunk to it.
       if (current != kNoParent && !lastOdd && !context.progress) {
-        bool passed = false;
-        PassedChunk passedLast{};
-        for (;;) {
-          const int64_t room = currentEnd - static_cast<int64_t>(pos);
-          if (room < static_cast<int64_t>(kHeaderSize)) break;
-          const uint8_t* header = reader.Span(pos, kHeaderSize);
-          if (!header) break;
-          const uint32_t id = ReadLe32(header);
-          const uint32_t size = ReadLe32(header + 4);
-          if (IsContainer(id) || (wideSizes && size == kWideSizeMark)) break;
-          if (context.subchunksIn &&
-              !(context.ruleRepeats && ruleKnown && ruleId == id && ruleAt == kNotHolding))
-            break;
-          const uint64_t evenSize = EvenSize(size);
-          if (static_cast<int64_t>(kHeaderSize + evenSize) > room) break;
-          const uint64_t dataStart = pos + kHeaderSize;
-          if (fileSize != UINT64_MAX && (fileSize < dataStart || fileSize - dataStart < size))
-            break;
-          FoundChunk chunk;
-          chunk.offset = pos;
-          chunk.id = id;
-          chunk.size = size;
-          chunk.dataSize = size;
-          const int32_t handle = sink.Found(chunk, current);
-          passed = true;
-          passedLast = PassedChunk{handle, pos, id};
-          pos = dataStart + evenSize;
-          if (evenSize != size) {
-            lastOdd = true;
-            break;
-          }
+        // With a subchunk rule, only the id whose kept answer is "none" may pass.
+        const bool anyId = !context.subchunksIn;
+        if (anyId || (context.ruleRepeats && ruleKnown && ruleAt == kNotHolding)) {
+          const LeafRun run = WalkLeaves(reader, pos, currentEnd, fileSize, wideSizes != nullptr,
+                                         anyId, ruleId, sink, current);
+          lastOdd = run.odd;
+          if (run.passed) last = run.last;
         }
-        if (passed) last = passedLast;
       }
 
       int64_t left = currentEnd - static_cast<int64_t>(pos);

@@ -125,6 +125,14 @@ Bytes ManyJunk(size_t count) {
   return out;
 }
 
+// `count` chunks of one id and size in a row.
+Bytes EqualChunks(std::string_view id, size_t size, size_t count) {
+  const Bytes one = Chunk(id, Bytes(size, 5));
+  Bytes out;
+  for (size_t i = 0; i < count; ++i) out.insert(out.end(), one.begin(), one.end());
+  return out;
+}
+
 // An animation frame: its 16-byte header, then the chunks its data holds.
 Bytes Anmf(const Bytes& held) {
   return Chunk("ANMF", Cat({Bytes(16, 0), held}));
@@ -194,6 +202,19 @@ TEST(StreamDump, SameAsTheStoredTree) {
             {List("LIST", "hdrl",
                   {List("LIST", "strl", {Strh("auds"), ManyJunk(1023), Strf(18)}),
                    List("LIST", "strl", {Strh("auds"), ManyJunk(1024), Strf(18)})})})},
+      // Lines of equal chunks are written from the line before: offsets that carry into
+      // their leading digits or gain one, list offsets below 1000, runs broken by another
+      // kind, another size, a list, and lists after the RIFF chunk.
+      {"long runs of equal chunks",
+       Cat({List("RIFF", "AVI ",
+                 {List("LIST", "movi",
+                       {EqualChunks("00dc", 8, 1500), EqualChunks("00dc", 7, 40),
+                        EqualChunks("01wb", 4, 30),
+                        Cat({EqualChunks("00dc", 8, 1), EqualChunks("01wb", 8, 1),
+                             EqualChunks("00dc", 8, 1)}),
+                        List("LIST", "rec ", {EqualChunks("00dc", 8, 700)}),
+                        EqualChunks("00dc", 8, 700), EqualChunks("JUNK", 200, 600)})}),
+            List("RIFF", "AVIX", {List("LIST", "movi", {EqualChunks("00dc", 8, 1200)})})})},
   };
   const std::string dir = std::filesystem::temp_directory_path().string() + "/stream_dump_" +
                           std::to_string(getpid()) + "/";
@@ -258,6 +279,41 @@ TEST(Decimal, ReadsAsFormattedAfresh) {
       EXPECT_EQ(std::string(text, size_t(end - text)), std::to_string(value));
     }
   }
+}
+
+// A number moved on by a step in its last four digits reads as formatted afresh, for
+// every last four digits and steps that carry through one digit, several, or none.
+TEST(Decimal, StepsInTheLastDigitsReadAsFormattedAfresh) {
+  if (!dump::Decimal::kStepsDigits) GTEST_SKIP() << "steps are taken on little-endian words";
+  const uint64_t leads[] = {0, 7, 123456789};
+  const uint32_t steps[] = {1, 9, 16, 99, 208, 1001, 4999, 9999};
+  for (const uint64_t lead : leads) {
+    for (const uint32_t step : steps) {
+      SCOPED_TRACE(std::to_string(lead) + " step " + std::to_string(step));
+      const uint32_t digits = dump::Decimal::StepDigits(step);
+      dump::Decimal decimal;
+      uint64_t value = lead * 10000 + 1000;
+      decimal.To(value);
+      int mismatches = 0;
+      while (value % 10000 + step < 10000 && mismatches < 5) {
+        ASSERT_TRUE(decimal.AddToLow(step, digits));
+        value += step;
+        char text[dump::Decimal::kRoom];
+        const std::string shown(text, size_t(decimal.CopyTo(text) - text));
+        if (shown != std::to_string(value)) {
+          ADD_FAILURE() << shown << " for " << value;
+          ++mismatches;
+        }
+      }
+      // Past the last four digits the step is refused, and the number stays as it was.
+      EXPECT_FALSE(decimal.AddToLow(step, digits));
+      EXPECT_EQ(decimal.value(), value);
+    }
+  }
+  // Fewer than four digits written: refused, so that a line's digits never shift.
+  dump::Decimal small;
+  small.To(999);
+  EXPECT_FALSE(small.AddToLow(1, dump::Decimal::StepDigits(1)));
 }
 
 }  // namespace
