@@ -173,7 +173,8 @@ JSON output (--json): one line per FILE, in the order given:
   name        the row's name as the window shows it
   group, index, field
               in a repeated group only: the group's name, the entry's number from 1
-              and the field's own name (no field on the row of a cut-off last entry)
+              and the field's own name, after the places of groups inside the entry
+              ("Value 2: Numerator"; no field on the row of a cut-off last entry)
   type        "u8".."u64", "s8".."s64", "x8".."x64" (hexadecimal), "b8".."b32"
               (truth), "f32", "f64", "u3" and the like for bit fields, "fourcc",
               "guid", "text"; null for a row that is no field
