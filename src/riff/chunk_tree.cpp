@@ -34,7 +34,12 @@ int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint3
   At(static_cast<uint32_t>(index)) = {offset, id, size, parent, listSlot};
   if (parent == kNoParent) {
     roots_.push_back(index);
+  } else if (parent == countedParent_) {
+    // Most nodes follow a sibling: their list was found for it.
+    ++countedList_->childCount;
   } else if (ListInfo* p = ListOf(parent)) {
+    countedParent_ = parent;
+    countedList_ = p;
     ++p->childCount;
   }
   return index;

@@ -145,6 +145,10 @@ class ChunkTree final {
   std::vector<LargeArray<StoredNode>> blocks_;
   uint32_t size_ = 0;  // stored nodes; the "Error" node is kept apart
   std::deque<ListInfo> lists_;
+  // The list whose children were counted last (elements of a deque stay where they are
+  // as it grows): finding a list costs a division, and a node is appended per chunk.
+  int32_t countedParent_ = kNoParent;
+  ListInfo* countedList_ = nullptr;
   std::vector<int32_t> roots_;
   mutable std::unordered_map<int32_t, std::vector<int32_t>> childIndex_;
   int32_t errorIndex_ = -1;

@@ -37,14 +37,16 @@ inline bool PlausibleId(uint32_t id) {
   return true;
 }
 
+// 32 bytes: a file nested a million deep keeps a million of them.
 struct OpenList {
-  int32_t handle;
   int64_t end;  // where its subchunks end: header, list type and even data size
   uint64_t offset;
+  int32_t handle;
   uint32_t id;
   uint32_t size;
   uint32_t listType;  // 0 for a chunk whose data holds subchunks
 };
+static_assert(sizeof(OpenList) == 32);
 
 // A chunk's data holds subchunks to walk into only where, from `first` on, chunk headers
 // that are not lists follow one another up to the data's end, the last one padded or not.
@@ -341,7 +343,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
         ruleKnown = false;
         handle = sink.Found(chunk, current);
         open.push_back(
-            OpenList{handle, static_cast<int64_t>(end), pos, chunk.id, chunk.size, chunk.listType});
+            OpenList{static_cast<int64_t>(end), pos, handle, chunk.id, chunk.size, chunk.listType});
         current = handle;
         setParentType(LowerListType(chunk.listType));
         currentEnd = static_cast<int64_t>(end);
@@ -350,7 +352,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
       } else if (const uint32_t at = HolderAt(chunk); at != kNotHolding) {
         chunk.subchunksAt = at;
         handle = sink.Found(chunk, current);
-        open.push_back(OpenList{handle, static_cast<int64_t>(end), pos, chunk.id, chunk.size, 0});
+        open.push_back(OpenList{static_cast<int64_t>(end), pos, handle, chunk.id, chunk.size, 0});
         current = handle;
         setParentType(LowerListType(0));
         currentEnd = static_cast<int64_t>(end);
