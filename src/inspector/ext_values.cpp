@@ -316,7 +316,10 @@ std::string ExtValueText(const descriptions::FieldSpec& spec, uint64_t raw, cons
     case FieldKind::kClassicText:
       return TextFieldText(spec.classicSize, bytes, count);
   }
-  if (!spec.unit.empty()) text += " " + ShownText(spec.unit);
+  if (!spec.unit.empty()) {
+    text += ' ';
+    text += ShownText(spec.unit);
+  }
   if (spec.enumIndex >= 0 && static_cast<size_t>(spec.enumIndex) < enums.size()) {
     const bool isSigned = spec.kind == FieldKind::kSigned;
     const uint32_t width = spec.bytes ? spec.bytes : static_cast<uint32_t>((bits + 7) / 8);

@@ -47,9 +47,17 @@ std::optional<std::string> NumberText(char type, uint8_t size, const uint8_t* by
   return std::nullopt;
 }
 
+std::string TypeName(char letter, unsigned width) {
+  // Appended rather than added up: GCC 12 at -O2 warns wrongly (-Wrestrict) about a
+  // string added to a temporary one.
+  std::string name(1, letter);
+  name += std::to_string(width);
+  return name;
+}
+
 std::string ClassicTypeName(char type, uint8_t size) {
   if (type == 'a') return "text";
-  return std::string(1, type) + std::to_string(size);
+  return TypeName(type, size);
 }
 
 TypedValue ClassicTypedValue(char type, uint8_t size, const uint8_t* bytes) {

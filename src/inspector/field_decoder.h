@@ -70,6 +70,9 @@ std::vector<FieldItem> DecodeFields(riff::ByteSource& source, uint64_t dataOffse
 std::optional<std::string> NumberText(char type, uint8_t size, const uint8_t* bytes,
                                       std::string_view decimalSeparator);
 
+// A type's letter and its width in bits or bytes: "u32", "x8".
+std::string TypeName(char letter, unsigned width);
+
 // The type name and typed value of a classic number field ('b', 's', 'u', 'x', 'f' with
 // its size), as NumberText reads it; kNone where NumberText gives no text.
 std::string ClassicTypeName(char type, uint8_t size);

@@ -36,15 +36,15 @@ descriptions::FieldSpec ScaleFree(const descriptions::FieldSpec& spec) {
 std::string ExtTypeName(const descriptions::FieldSpec& spec) {
   switch (spec.kind) {
     case FieldKind::kUnsigned:
-      return "u" + std::to_string(spec.bits);
+      return TypeName('u', spec.bits);
     case FieldKind::kSigned:
-      return "s" + std::to_string(spec.bits);
+      return TypeName('s', spec.bits);
     case FieldKind::kHex:
-      return "x" + std::to_string(spec.bits);
+      return TypeName('x', spec.bits);
     case FieldKind::kTruth:
-      return "b" + std::to_string(spec.bits);
+      return TypeName('b', spec.bits);
     case FieldKind::kFloat:
-      return "f" + std::to_string(spec.bits);
+      return TypeName('f', spec.bits);
     case FieldKind::kFourcc:
       return "fourcc";
     case FieldKind::kGuid:
