@@ -66,13 +66,15 @@ void WriteProblems(OutBuffer& out, const std::vector<riff::Problem>& problems, b
   bool first = true;
   for (const riff::Problem& problem : problems) {
     const std::string text = inspector::ToDisplayText(problem.text);
+    const char* severity = riff::SeverityName(problem.severity());
     if (json) {
       if (!first) out.Append(",");
-      out.Append("{\"offset\":" + std::to_string(problem.offset) + ",\"text\":");
+      out.Append("{\"offset\":" + std::to_string(problem.offset) + ",\"severity\":\"" + severity +
+                 "\",\"kind\":\"" + riff::KindName(problem.kind) + "\",\"text\":");
       out.Append(JsonString(text));
       out.Append("}");
     } else {
-      out.Append("problem at offset " + std::to_string(problem.offset) + ": ");
+      out.Append("problem at offset " + std::to_string(problem.offset) + " (" + severity + "): ");
       AppendEscaped(out, text, Escape::kTerminal);
       out.Append("\n");
     }
@@ -97,6 +99,7 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     // The first walk counts; the second, in StreamNodes, writes.
     SubchunkCounter counted;
     Opened opened = Open(path, appDir, userDir, tables, &counted);
+    counted.SortProblems();
     if (opened.riff.outcome != inspector::OpenOutcome::kShown) {
       const std::string text = RefusalText(opened);
       if (options.json && !options.jsonNodes) {
@@ -133,8 +136,9 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     if (options.jsonNodes) {
       // Node lines carry no record of the file: its faults go where its status goes.
       for (const riff::Problem& problem : counted.problems())
-        report("problem at offset " + std::to_string(problem.offset) + ": " +
-               TerminalSafe(inspector::ToDisplayText(problem.text)));
+        report("problem at offset " + std::to_string(problem.offset) + " (" +
+               riff::SeverityName(problem.severity()) +
+               "): " + TerminalSafe(inspector::ToDisplayText(problem.text)));
     } else {
       WriteProblems(out, counted.problems(), options.json);
       if (options.json) out.Append("]}\n");

@@ -6,6 +6,7 @@
 
 #include "dump/escape.h"
 #include "inspector/chunk_references.h"
+#include "inspector/id3v1_rows.h"
 #include "inspector/node_report.h"
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
@@ -63,6 +64,7 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
                 : tree.IsTrailing(index) ? NodeKind::kTrailing
                                          : NodeKind::kChunk;
     node.zeros = tree.TrailingIsZero();
+    node.trailer = tree.IsTrailer(index);
     node.afterRiff = tree.IsAfterRiff(index);
     node.header = inspector::StoredHeader(buffered, tree, index);
     const inspector::ChunkFacts facts = inspector::Examine(
@@ -71,7 +73,9 @@ void WriteNodes(OutBuffer& out, riff::ByteSource& source, const riff::ChunkTree&
     node.facts = &facts;
     node.title = titles.Of(facts);
     std::unique_ptr<inspector::FieldRows> rows;
-    if (facts.view == inspector::ViewKind::kFieldList)
+    if (facts.trailer)
+      rows = inspector::MakeId3v1Rows(buffered, facts.dataOffset);
+    else if (facts.view == inspector::ViewKind::kFieldList)
       rows = inspector::MakeFieldRows(buffered, facts.chunkPos + riff::kHeaderSize, tables,
                                       *facts.description, facts.chunkSize, std::string(separator),
                                       inspector::SiblingsOf(tree, index, &siblings), &references);

@@ -93,7 +93,9 @@ void NodeText(Cursor& c, const DumpNode& node, Escape escape) {
   if (node.IsError()) {
     text = riff::kErrorText;
   } else if (node.IsTrailing()) {
-    text = node.zeros ? riff::kTrailingZerosText : riff::kTrailingText;
+    text = node.trailer ? riff::kTrailerText
+           : node.zeros ? riff::kTrailingZerosText
+                        : riff::kTrailingText;
   } else {
     text = riff::ChunkText(h.id, h.list, h.listType.value_or(0));
   }

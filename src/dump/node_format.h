@@ -29,6 +29,7 @@ struct DumpNode {
   int32_t parent = riff::kNoParent;  // the index of the list that holds it
   NodeKind kind = NodeKind::kChunk;
   bool zeros = false;              // trailing data of zero bytes only
+  bool trailer = false;            // trailing data that is an ID3v1 tag
   bool afterRiff = false;          // found after the first RIFF chunk
   inspector::HeaderFields header;  // as the walk stored it
   const inspector::ChunkFacts* facts = nullptr;

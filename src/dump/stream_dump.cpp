@@ -15,6 +15,7 @@
 #include "inspector/chunk_summary.h"
 #include "inspector/display_text.h"
 #include "inspector/field_rows.h"
+#include "inspector/id3v1_rows.h"
 #include "inspector/sibling_index.h"
 #include "riff/block_reader.h"
 #include "riff/fourcc.h"
@@ -254,13 +255,14 @@ class StreamWriter final : public riff::ChunkSink {
 
   void AfterRiff() override { afterRiff_ = true; }
 
-  void Trailing(uint64_t offset, uint64_t length, bool allZero) override {
+  int32_t Trailing(uint64_t offset, uint64_t length, riff::TrailingKind trailing) override {
     if (next_ >= kMaxNodes) throw std::bad_alloc();
     node_.index = static_cast<int32_t>(next_);
     node_.depth = 0;
     node_.parent = riff::kNoParent;
     node_.kind = NodeKind::kTrailing;
-    node_.zeros = allZero;
+    node_.zeros = trailing == riff::TrailingKind::kZeros;
+    node_.trailer = trailing == riff::TrailingKind::kId3v1;
     node_.afterRiff = afterRiff_;
     node_.header = inspector::HeaderFields{};
     node_.header.size = riff::ClampTo<uint32_t>(length);
@@ -270,9 +272,13 @@ class StreamWriter final : public riff::ChunkSink {
     extent.dataSize = length;
     extent.inFile = InFile(fileSize_, offset, length);
     extent.trailing = true;
-    Write(KindOf(KindKey{0, 0, 3}, node_.header, true, std::nullopt), info, extent, nullptr);
+    extent.trailer = node_.trailer;
+    const uint8_t tag = node_.trailer ? 4 : 3;
+    Write(KindOf(KindKey{0, 0, tag}, node_.header, true, std::nullopt, node_.trailer), info, extent,
+          nullptr);
     if (!selectors_.empty()) ++seen_.front().rows;
-    ++next_;
+    node_.trailer = false;
+    return static_cast<int32_t>(next_++);
   }
 
   void Stopped() override {
@@ -319,12 +325,12 @@ class StreamWriter final : public riff::ChunkSink {
   // The kind of the chunk with this header under a list of `parentType`, found by `key`:
   // its list type for a list, else its id and the parent's type.
   const Kind& KindOf(const KindKey& key, const inspector::HeaderFields& header, bool trailing,
-                     std::optional<uint32_t> parentType) {
+                     std::optional<uint32_t> parentType, bool trailer = false) {
     // Chunks of one kind mostly follow each other.
     if (last_ && key == lastKey_) return *last_;
     auto [it, added] = kinds_.try_emplace(key);
     if (added) {
-      it->second.kind = inspector::Classify(header, tables_, false, trailing, parentType);
+      it->second.kind = inspector::Classify(header, tables_, false, trailing, parentType, trailer);
       it->second.title = Title(it->second.kind);
       it->second.quick = !trailing && !header.list && PlainCode(header.id) &&
                          it->second.kind.view != inspector::ViewKind::kFieldList &&
@@ -343,7 +349,9 @@ class StreamWriter final : public riff::ChunkSink {
       node_.facts = &facts;
       node_.title = &kind.title;
       std::unique_ptr<inspector::FieldRows> rows;
-      if (facts.view == inspector::ViewKind::kFieldList) {
+      if (facts.trailer) {
+        rows = inspector::MakeId3v1Rows(buffered_, facts.dataOffset);
+      } else if (facts.view == inspector::ViewKind::kFieldList) {
         inspector::SiblingFinder siblings;
         if (level) {
           const SiblingsSeen* seen = selectors_.empty() ? nullptr : &seen_.back();
@@ -420,9 +428,10 @@ riff::WalkResult SubchunkCounter::Walk(riff::ByteSource& source, uint64_t start,
   return riff::WalkChunksFor(source, start, length, *this, context);
 }
 
-void SubchunkCounter::Trailing(uint64_t, uint64_t, bool) {
+int32_t SubchunkCounter::Trailing(uint64_t, uint64_t, riff::TrailingKind) {
   if (nodes_ >= kMaxNodes) throw std::bad_alloc();
   ++nodes_;
+  return riff::kNoParent;
 }
 
 void SubchunkCounter::Fault(riff::Problem problem) {

@@ -44,7 +44,7 @@ class SubchunkCounter final : public riff::ChunkSink {
     return FoundOther(riff::LeafChunk(offset, id, size), parent);
   }
   void Fault(riff::Problem problem) override;
-  void Trailing(uint64_t offset, uint64_t length, bool allZero) override;
+  int32_t Trailing(uint64_t offset, uint64_t length, riff::TrailingKind kind) override;
   void Stopped() override { stopped_ = true; }
   riff::WalkResult Walk(riff::ByteSource& source, uint64_t start, int64_t length,
                         const riff::WalkContext& context) override;
@@ -60,7 +60,10 @@ class SubchunkCounter final : public riff::ChunkSink {
   const std::vector<riff::Problem>& problems() const { return problems_; }
   // The walk ended early: the dump ends in an "Error" node.
   bool stopped() const { return stopped_; }
-  bool damaged() const { return stopped_ || !problems_.empty(); }
+  // The walk ended early or met an error; warnings alone leave a file whole.
+  bool damaged() const { return stopped_ || riff::HasError(problems_); }
+  // Puts the problems in the order of their offsets, once the walk is done.
+  void SortProblems() { riff::SortProblems(problems_); }
 
  private:
   int32_t FoundOther(const riff::FoundChunk& chunk, int32_t parent);

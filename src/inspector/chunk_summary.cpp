@@ -2,6 +2,7 @@
 
 #include "inspector/display_text.h"
 #include "inspector/field_rows.h"
+#include "inspector/id3v1_rows.h"
 #include "riff/fourcc.h"
 
 namespace inspector {
@@ -20,8 +21,15 @@ HeaderFields ReadHeader(riff::ByteSource& source, uint64_t offset) {
 }
 
 ChunkKind Classify(const HeaderFields& header, const descriptions::DescriptionTables& tables,
-                   bool hexView, bool trailing, std::optional<uint32_t> parentListType) {
+                   bool hexView, bool trailing, std::optional<uint32_t> parentListType,
+                   bool trailer) {
   ChunkKind kind;
+  if (trailer && !hexView) {
+    kind.view = ViewKind::kFieldList;
+    kind.titleBytes = kId3v1Title;
+    kind.trailer = true;
+    return kind;
+  }
   if (trailing) return kind;
   if (header.list) {
     kind.view = ViewKind::kListSummary;
@@ -54,6 +62,7 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node, const Chunk
   f.view = kind.view;
   f.titleBytes = kind.titleBytes;
   f.description = kind.description;
+  f.trailer = kind.trailer;
   f.labels.size = static_cast<int64_t>(f.dataSize);
   if (extent.trailing) return f;
   if (header.list) {
@@ -69,7 +78,8 @@ ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node, const Chunk
 ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node,
                    const descriptions::DescriptionTables& tables, bool hexView,
                    const NodeExtent& extent, std::optional<uint32_t> parentListType) {
-  return Examine(header, node, Classify(header, tables, hexView, extent.trailing, parentListType),
+  return Examine(header, node,
+                 Classify(header, tables, hexView, extent.trailing, parentListType, extent.trailer),
                  extent);
 }
 
@@ -107,6 +117,7 @@ ChunkSummary Summarize(riff::ByteSource& source, const NodeInfo& node,
   s.view = f.view;
   s.title = TitleText(f);
   s.description = f.description;
+  s.trailer = f.trailer;
   return s;
 }
 

@@ -29,6 +29,7 @@ struct NodeExtent {
   std::optional<uint64_t> dataSize;
   std::optional<uint64_t> inFile;
   bool trailing = false;
+  bool trailer = false;  // trailing bytes that are an ID3v1 tag, shown as its fields
 };
 
 // A chunk's header, as read back from the file or as the walk stored it.
@@ -61,6 +62,7 @@ struct ChunkFacts {
   // for a list whose type has no named description ("unknown") and for the dump.
   std::optional<std::string_view> titleBytes;
   const descriptions::ChunkDef* description = nullptr;  // for kFieldList
+  bool trailer = false;  // kFieldList of an ID3v1 tag, which no description reads
 };
 
 struct ChunkSummary {
@@ -74,6 +76,7 @@ struct ChunkSummary {
   ViewKind view = ViewKind::kHexDump;
   std::string title;  // first column's header of the list (display text)
   const descriptions::ChunkDef* description = nullptr;  // for kFieldList
+  bool trailer = false;                                 // an ID3v1 tag's fields
 };
 
 inline constexpr const char* kNotApplicable = "n/a";
@@ -85,10 +88,13 @@ struct ChunkKind {
   ViewKind view = ViewKind::kHexDump;
   std::optional<std::string_view> titleBytes;
   const descriptions::ChunkDef* description = nullptr;
+  bool trailer = false;
 };
 
+// `trailer`: trailing bytes that are an ID3v1 tag, a field list unless Hex View is on.
 ChunkKind Classify(const HeaderFields& header, const descriptions::DescriptionTables& tables,
-                   bool hexView, bool trailing, std::optional<uint32_t> parentListType);
+                   bool hexView, bool trailing, std::optional<uint32_t> parentListType,
+                   bool trailer = false);
 
 // The facts of a node of a kind that Classify gave for its header.
 ChunkFacts Examine(const HeaderFields& header, const NodeInfo& node, const ChunkKind& kind,

@@ -1,5 +1,6 @@
 #include "inspector/node_report.h"
 
+#include "inspector/id3v1_rows.h"
 #include "riff/fourcc.h"
 
 namespace inspector {
@@ -21,6 +22,7 @@ NodeExtent ExtentOf(const riff::ChunkTree& tree, int32_t node) {
   if (tree.HasWideSize(node) || tree.IsTrailing(node)) extent.dataSize = tree.DataSize(node);
   extent.inFile = tree.DataInFile(node);
   extent.trailing = tree.IsTrailing(node);
+  extent.trailer = tree.IsTrailer(node);
   return extent;
 }
 
@@ -59,7 +61,9 @@ NodeReport ReportNodeRows(riff::ByteSource& source, const riff::ChunkTree& tree,
   NodeReport report;
   report.summary = Summarize(source, InfoOf(tree, node), tables, hexView, ExtentOf(tree, node),
                              ParentListType(tree, node));
-  if (report.summary.view == ViewKind::kFieldList) {
+  if (report.summary.trailer) {
+    report.rows = MakeId3v1Rows(source, report.summary.dataOffset);
+  } else if (report.summary.view == ViewKind::kFieldList) {
     report.rows = MakeFieldRows(source, report.summary.chunkPos + riff::kHeaderSize, tables,
                                 *report.summary.description, report.summary.chunkSize,
                                 std::string(decimalSeparator), SiblingsOf(tree, node));

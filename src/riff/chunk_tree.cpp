@@ -74,6 +74,12 @@ int32_t ChunkTree::AppendTrailing(uint64_t offset, uint64_t length, bool allZero
   return trailingIndex_;
 }
 
+int32_t ChunkTree::AppendTrailer(uint64_t offset, uint64_t length) {
+  const int32_t index = AppendTrailing(offset, length, false);
+  trailer_ = true;
+  return index;
+}
+
 ChunkTree::ListInfo* ChunkTree::ListOf(int32_t index) {
   if (index < 0 || static_cast<uint32_t>(index) >= size_) return nullptr;
   const uint32_t slot = At(static_cast<uint32_t>(index)).listSlot;
@@ -175,6 +181,58 @@ uint32_t ChunkTree::Row(int32_t index) const {
                                siblings.begin());
 }
 
+Severity SeverityOf(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::kPadMissing:
+    case ProblemKind::kTrailingData:
+    case ProblemKind::kTrailingZeros:
+    case ProblemKind::kTrailer:
+      return Severity::kWarning;
+    default:
+      return Severity::kError;
+  }
+}
+
+const char* KindName(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::kTruncated:
+      return "truncated";
+    case ProblemKind::kHeaderCut:
+      return "header-cut";
+    case ProblemKind::kOverrun:
+      return "overrun";
+    case ProblemKind::kTooSmall:
+      return "too-small";
+    case ProblemKind::kNoDs64:
+      return "no-ds64";
+    case ProblemKind::kOutOfMemory:
+      return "out-of-memory";
+    case ProblemKind::kPadMissing:
+      return "pad-missing";
+    case ProblemKind::kTrailingData:
+      return "trailing-data";
+    case ProblemKind::kTrailingZeros:
+      return "trailing-zeros";
+    case ProblemKind::kTrailer:
+      return "trailer";
+  }
+  return "overrun";
+}
+
+const char* SeverityName(Severity severity) {
+  return severity == Severity::kWarning ? "warning" : "error";
+}
+
+void SortProblems(std::vector<Problem>& problems) {
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+}
+
+bool HasError(const std::vector<Problem>& problems) {
+  return std::any_of(problems.begin(), problems.end(),
+                     [](const Problem& p) { return p.severity() == Severity::kError; });
+}
+
 std::string ChunkText(uint32_t id, bool list, uint32_t listType) {
   if (!list) return FourCCText(id);
   // Built as NUL-terminated text: a zero byte in the list type ends the whole text.
@@ -189,6 +247,7 @@ std::string ChunkText(uint32_t id, bool list, uint32_t listType) {
 
 std::string ChunkTree::Text(int32_t index) const {
   if (IsError(index)) return kErrorText;
+  if (IsTrailer(index)) return kTrailerText;
   if (IsTrailing(index)) return trailingZero_ ? kTrailingZerosText : kTrailingText;
   const ChunkNode n = node(index);
   return ChunkText(n.id, IsList(index), n.listType);

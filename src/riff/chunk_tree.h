@@ -41,13 +41,54 @@ std::string ChunkText(uint32_t id, bool list, uint32_t listType);
 inline constexpr const char* kErrorText = "Error";
 inline constexpr const char* kTrailingText = "trailing data";
 inline constexpr const char* kTrailingZerosText = "trailing data (zeros)";
+inline constexpr const char* kTrailerText = "ID3v1 tag";
+
+// What kind of fault a problem is; scripts see each by a fixed name (KindName).
+enum class ProblemKind : uint8_t {
+  kTruncated,      // a chunk runs past the end of the file
+  kHeaderCut,      // a chunk header or list type is cut off by the end of the file
+  kOverrun,        // a chunk runs past the end of its list or of the file header's size
+  kTooSmall,       // a list too small to hold its list type
+  kNoDs64,         // an RF64 or BW64 file without the chunk that gives its sizes
+  kOutOfMemory,    // the walk stopped for want of memory
+  kPadMissing,     // an odd-sized chunk without its pad byte
+  kTrailingData,   // bytes after the chunks that form no chunk
+  kTrailingZeros,  // the same, all zero
+  kTrailer,        // an ID3v1 tag, as taggers append it after the chunks
+};
+
+// A warning: nothing of the file is lost and its structure reads whole. An error: data is
+// missing or the structure cannot be read on.
+enum class Severity : uint8_t { kWarning, kError };
+
+Severity SeverityOf(ProblemKind kind);
+// "truncated", "header-cut", "overrun", "too-small", "no-ds64", "out-of-memory",
+// "pad-missing", "trailing-data", "trailing-zeros", "trailer".
+const char* KindName(ProblemKind kind);
+// "warning" or "error".
+const char* SeverityName(Severity severity);
+
+// What bytes after the chunks that form no chunk are.
+enum class TrailingKind : uint8_t {
+  kBytes,
+  kZeros,  // all zero
+  kId3v1,  // an ID3v1 tag: "TAG" and 125 bytes of fields, the last 128 bytes of the file
+};
 
 // A fault of the file's structure: where it lies and what it is, in a plain sentence.
 struct Problem {
   uint64_t offset = 0;
   std::string text;
   int32_t node = kNoParent;  // the node it concerns; kNoParent: none
+  ProblemKind kind = ProblemKind::kOverrun;
+
+  Severity severity() const { return SeverityOf(kind); }
 };
+
+// Problems in the order of their offsets; those at one offset in the order met.
+void SortProblems(std::vector<Problem>& problems);
+// Whether any of them is an error.
+bool HasError(const std::vector<Problem>& problems);
 
 class ChunkTree final {
  public:
@@ -72,6 +113,8 @@ class ChunkTree final {
   int32_t AppendError();
   // Adds a root node for bytes after the chunks that form no chunk.
   int32_t AppendTrailing(uint64_t offset, uint64_t length, bool allZero);
+  // Adds a root node for an ID3v1 tag after the chunks.
+  int32_t AppendTrailer(uint64_t offset, uint64_t length);
 
   size_t size() const { return size_ + (errorIndex_ >= 0 ? 1 : 0); }
   bool empty() const { return size() == 0; }
@@ -105,6 +148,8 @@ class ChunkTree final {
     return firstAfterRiff_ >= 0 && index >= firstAfterRiff_ && !IsError(index);
   }
   bool IsTrailing(int32_t index) const { return index == trailingIndex_; }
+  // The trailing node is an ID3v1 tag.
+  bool IsTrailer(int32_t index) const { return index == trailingIndex_ && trailer_; }
   bool TrailingIsZero() const { return trailingZero_; }
 
   // The file's size when the walk ran; bytes of a chunk beyond it are not in the file.
@@ -115,6 +160,7 @@ class ChunkTree final {
 
   const std::vector<Problem>& problems() const { return problems_; }
   void AddProblem(Problem problem) { problems_.push_back(std::move(problem)); }
+  void SortProblems() { riff::SortProblems(problems_); }
 
  private:
   static constexpr uint32_t kBlockShift = 16;
@@ -155,6 +201,7 @@ class ChunkTree final {
   int32_t trailingIndex_ = -1;
   uint64_t trailingLength_ = 0;
   bool trailingZero_ = false;
+  bool trailer_ = false;
   int32_t firstAfterRiff_ = -1;
   uint64_t fileSize_ = UINT64_MAX;
   std::unordered_map<int32_t, uint64_t> wideSizes_;

@@ -136,6 +136,52 @@ bool AllZero(ByteSource& source, uint64_t offset, uint64_t length) {
   return true;
 }
 
+// Whether a header after the first RIFF chunk, with `room` bytes of file from it on, starts
+// a chunk: a printable id, and a size that fits the file. A chunk cut by the end of the
+// file counts as well, unless its size field is four printable characters too: text there
+// is far likelier than a chunk that large.
+bool ChunkAfterRiff(const uint8_t* header, uint64_t room) {
+  if (!PlausibleId(ReadLe32(header))) return false;
+  const uint32_t size = ReadLe32(header + 4);
+  return kHeaderSize + uint64_t{size} <= room || !PlausibleId(size);
+}
+
+// An ID3v1 tag: "TAG" and 125 bytes of fields, written as the file's last 128 bytes.
+constexpr uint64_t kId3v1Size = 128;
+bool IsId3v1(ByteSource& source, uint64_t offset, uint64_t length) {
+  uint8_t tag[3];
+  return length == kId3v1Size && source.ReadAt(offset, tag, 3) == 3 && tag[0] == 'T' &&
+         tag[1] == 'A' && tag[2] == 'G';
+}
+
+// The bytes from `offset` to the end of the file, which form no chunk: one node and a
+// warning, for nothing of the chunks is lost.
+void Trail(ByteSource& source, ChunkSink& sink, uint64_t offset, uint64_t length) {
+  TrailingKind kind = TrailingKind::kBytes;
+  if (IsId3v1(source, offset, length)) {
+    kind = TrailingKind::kId3v1;
+  } else if (AllZero(source, offset, length)) {
+    kind = TrailingKind::kZeros;
+  }
+  const int32_t node = sink.Trailing(offset, length, kind);
+  std::string text;
+  ProblemKind problem = ProblemKind::kTrailingData;
+  switch (kind) {
+    case TrailingKind::kId3v1:
+      text = "an ID3v1 tag follows the chunks" + At(offset);
+      problem = ProblemKind::kTrailer;
+      break;
+    case TrailingKind::kZeros:
+      text = walk_detail::Bytes(length) + " of zeros follow the chunks" + At(offset);
+      problem = ProblemKind::kTrailingZeros;
+      break;
+    case TrailingKind::kBytes:
+      text = walk_detail::Bytes(length) + " that form no chunk follow the chunks" + At(offset);
+      break;
+  }
+  sink.Fault(Problem{offset, std::move(text), node, problem});
+}
+
 }  // namespace
 
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
@@ -143,7 +189,10 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkTree& tree,
                     WalkProgress* progress, bool ruleRepeats) {
   tree.SetFileSize(fileSize);
   TreeSink sink(tree);
-  return WalkFile(source, fileSize, sink, onListType, subchunksIn, progress, ruleRepeats);
+  const WalkResult result =
+      WalkFile(source, fileSize, sink, onListType, subchunksIn, progress, ruleRepeats);
+  tree.SortProblems();
+  return result;
 }
 
 WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
@@ -175,10 +224,14 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
       sink.Fault(Problem{kListHeaderSize,
                          "the " + Quoted(id) + " file has no ds64 chunk" + At(kListHeaderSize) +
                              " to give its sizes",
-                         kNoParent});
+                         kNoParent, ProblemKind::kNoDs64});
     }
   }
 
+  // The first chunk is taken at its even size, as every other chunk is: a pad byte after
+  // a RIFF chunk of odd size is no fault, and one left out at the end of the file is
+  // reported where the odd-sized chunk inside it ends.
+  length = (length + 1) & ~int64_t{1};
   WalkResult result = sink.Walk(source, 0, length, context);
   if (result.stopped) return result;
   if (!result.complete) {
@@ -201,8 +254,8 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
       uint8_t header[kHeaderSize];
       const bool whole =
           fileSize - pos >= kHeaderSize && source.ReadAt(pos, header, kHeaderSize) == kHeaderSize;
-      if (!whole || !PlausibleId(ReadLe32(header))) {
-        sink.Trailing(pos, fileSize - pos, AllZero(source, pos, fileSize - pos));
+      if (!whole || !ChunkAfterRiff(header, fileSize - pos)) {
+        Trail(source, sink, pos, fileSize - pos);
         break;
       }
       const WalkResult next = sink.Walk(
@@ -217,11 +270,12 @@ WalkResult WalkFile(ByteSource& source, uint64_t fileSize, ChunkSink& sink,
       pos = next.endPos;
     }
   } catch (const std::bad_alloc&) {
-    sink.Fault(Problem{pos, "the walk stopped" + At(pos) + ": not enough memory", kNoParent});
+    sink.Fault(Problem{pos, "the walk stopped" + At(pos) + ": not enough memory", kNoParent,
+                       ProblemKind::kOutOfMemory});
     sink.Stopped();
     return WalkResult{false, pos};
   }
-  result.endPos = pos;
+  result.endPos = std::min(pos, fileSize);
   return result;
 }
 

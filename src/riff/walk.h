@@ -95,8 +95,11 @@ class ChunkSink {
   // What only the walk of a whole file hands on. The chunks found from now on lie after
   // the first RIFF chunk (said before each of them).
   virtual void AfterRiff() {}
-  // Bytes after the chunks that form no chunk: one more root. May throw std::bad_alloc.
-  virtual void Trailing(uint64_t /*offset*/, uint64_t /*length*/, bool /*allZero*/) {}
+  // Bytes after the chunks that form no chunk: one more root, whose handle it returns.
+  // May throw std::bad_alloc.
+  virtual int32_t Trailing(uint64_t /*offset*/, uint64_t /*length*/, TrailingKind /*kind*/) {
+    return kNoParent;
+  }
   // The walk stopped short of the end: the root "Error" node, always last.
   virtual void Stopped() {}
 };
@@ -109,8 +112,10 @@ class TreeSink final : public ChunkSink {
   void Closed(int32_t list) override { tree_.Close(list); }
   void Fault(Problem problem) override;
   void AfterRiff() override { tree_.MarkAfterRiff(); }
-  void Trailing(uint64_t offset, uint64_t length, bool allZero) override {
-    tree_.AppendTrailing(offset, length, allZero);
+  int32_t Trailing(uint64_t offset, uint64_t length, TrailingKind kind) override {
+    return kind == TrailingKind::kId3v1
+               ? tree_.AppendTrailer(offset, length)
+               : tree_.AppendTrailing(offset, length, kind == TrailingKind::kZeros);
   }
   void Stopped() override { tree_.AppendError(); }
 

@@ -50,7 +50,8 @@ static_assert(sizeof(OpenList) == 32);
 
 // A chunk's data holds subchunks to walk into only where, from `first` on, chunk headers
 // that are not lists follow one another up to the data's end, the last one padded or not.
-// Only headers are read, and only so many.
+// Only headers are read, and only so many. Where the file ends before the data does, the
+// headers must all lie in the file: the last subchunk is then cut short with its holder.
 bool SubchunksFill(BlockReader& reader, uint64_t first, uint64_t dataEnd);
 
 struct PassedChunk {
@@ -186,15 +187,24 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
   };
   bool lastOdd = false;  // the chunk just passed had an odd size
 
-  auto report = [&](uint64_t offset, std::string text, int32_t node) {
-    sink.Fault(Problem{offset, std::move(text), node});
+  auto report = [&](uint64_t offset, std::string text, int32_t node, ProblemKind kind) {
+    sink.Fault(Problem{offset, std::move(text), node, kind});
   };
-  auto stop = [&](uint64_t offset, std::string text, int32_t node, bool outOfMemory = false) {
+  auto closeAll = [&] {
     for (auto it = open.rbegin(); it != open.rend(); ++it) sink.Closed(it->handle);
-    report(offset, std::move(text), node);
-    WalkResult result{false, pos};
-    result.outOfMemory = outOfMemory;
+    return WalkResult{false, pos};
+  };
+  auto stop = [&](uint64_t offset, std::string text, int32_t node, ProblemKind kind) {
+    WalkResult result = closeAll();
+    report(offset, std::move(text), node, kind);
+    result.outOfMemory = kind == ProblemKind::kOutOfMemory;
     return result;
+  };
+  // The file ends inside the list the walk is in. Where that list runs past the end of
+  // the file, it has been reported so when it was found: this is the same cut.
+  auto cutByFileEnd = [&](uint64_t offset, std::string text, int32_t node) {
+    if (fileSize != UINT64_MAX && static_cast<uint64_t>(currentEnd) > fileSize) return closeAll();
+    return stop(offset, std::move(text), node, ProblemKind::kHeaderCut);
   };
   // A header that could be meant: a printable id, and a size that fits where it stands.
   auto plausible = [&](uint64_t at, int64_t room) {
@@ -219,7 +229,6 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
     if (at == kNotHolding || at >= chunk.size) return kNotHolding;
     const uint64_t dataStart = chunk.offset + kHeaderSize;
     const uint64_t dataEnd = dataStart + chunk.size;
-    if (context.fileSize != UINT64_MAX && context.fileSize < dataEnd) return kNotHolding;
     if (static_cast<int64_t>(dataEnd) > currentEnd) return kNotHolding;
     if (!SubchunksFill(reader, dataStart + at, dataEnd)) return kNotHolding;
     return at;
@@ -228,7 +237,16 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
     report(last->offset,
            "the chunk " + Quoted(last->id) + At(last->offset) +
                " has an odd size but no pad byte after it",
-           last->handle);
+           last->handle, ProblemKind::kPadMissing);
+  };
+  // An odd-sized chunk that ends the file and its list, whose size does not count the
+  // pad byte either: the pad byte was left out at the very end. Nothing is lost, and the
+  // walk ends there as if it were present.
+  auto padAtFileEnd = [&] {
+    if (lastOdd && last && fileSize != UINT64_MAX && pos == fileSize + 1 &&
+        static_cast<uint64_t>(currentEnd) == fileSize + 1 &&
+        (current == kNoParent || (open.back().size & 1) != 0))
+      missingPad();
   };
 
   try {
@@ -245,6 +263,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
                                          anyId, ruleId, sink, current);
           lastOdd = run.odd;
           if (run.passed) last = run.last;
+          if (run.odd) padAtFileEnd();
         }
       }
 
@@ -261,6 +280,14 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
         left = 0;
       }
       if (left <= 0) {
+        if (left < 0 && !last && current != kNoParent) {
+          // No subchunk was passed: the list's own size cannot hold its list type.
+          const OpenList& list = open.back();
+          return stop(list.offset,
+                      "the chunk " + Quoted(list.id) + At(list.offset) + " has size " +
+                          std::to_string(list.size) + ", too small to hold its list type",
+                      current, ProblemKind::kTooSmall);
+        }
         if (left < 0) {
           const uint64_t listAt = current == kNoParent ? start : open.back().offset;
           return stop(last ? last->offset : pos,
@@ -268,7 +295,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
                           " runs " + Bytes(static_cast<uint64_t>(-left)) + " past the end of " +
                           (current == kNoParent ? std::string("the size in the file header")
                                                 : "the list" + At(listAt)),
-                      last ? last->handle : current);
+                      last ? last->handle : current, ProblemKind::kOverrun);
         }
         if (current == kNoParent) break;
         sink.Closed(current);
@@ -293,16 +320,15 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
       lastOdd = false;
 
       if (context.progress && context.progress->Stop(pos)) {
-        for (auto it = open.rbegin(); it != open.rend(); ++it) sink.Closed(it->handle);
-        WalkResult stopped{false, pos};
+        WalkResult stopped = closeAll();
         stopped.stopped = true;
         return stopped;
       }
       // Read where the block holds it: a copy on the stack costs a stall per chunk.
       const uint8_t* header = reader.Span(pos, kHeaderSize);
       if (!header)
-        return stop(pos, "the chunk header" + At(pos) + " is cut off by the end of the file",
-                    current);
+        return cutByFileEnd(
+            pos, "the chunk header" + At(pos) + " is cut off by the end of the file", current);
       FoundChunk chunk;
       chunk.offset = pos;
       chunk.id = ReadLe32(header);
@@ -334,10 +360,10 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
       if (chunk.list) {
         const uint8_t* type = reader.Span(pos + kHeaderSize, 4);
         if (!type)
-          return stop(pos + kHeaderSize,
-                      "the list type of the chunk " + Quoted(chunk.id) + At(pos) +
-                          " is cut off by the end of the file",
-                      current);
+          return cutByFileEnd(pos + kHeaderSize,
+                              "the list type of the chunk " + Quoted(chunk.id) + At(pos) +
+                                  " is cut off by the end of the file",
+                              current);
         chunk.listType = ReadLe32(type);
         if (context.onListType) context.onListType(LowerListType(chunk.listType));
         ruleKnown = false;
@@ -363,6 +389,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
         last = PassedChunk{handle, pos, chunk.id};
         lastOdd = (evenSize != chunk.dataSize);
         pos = end;  // leaf data is skipped, never read
+        padAtFileEnd();
       }
       const uint64_t dataStart = chunk.offset + kHeaderSize;
       if (fileSize != UINT64_MAX &&
@@ -372,11 +399,12 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
                "the chunk " + Quoted(chunk.id) + At(chunk.offset) +
                    " runs past the end of the file: " + Bytes(chunk.dataSize) + ", " +
                    std::to_string(held) + " in the file",
-               handle);
+               handle, ProblemKind::kTruncated);
       }
     }
   } catch (const std::bad_alloc&) {
-    return stop(pos, "the walk stopped" + At(pos) + ": not enough memory", current, true);
+    return stop(pos, "the walk stopped" + At(pos) + ": not enough memory", current,
+                ProblemKind::kOutOfMemory);
   }
   return WalkResult{true, pos};
 }
