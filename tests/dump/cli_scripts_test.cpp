@@ -174,13 +174,14 @@ TEST_F(DumpScripts, ParentsAndNodeLines) {
 TEST_F(DumpScripts, NodeLinesSayProblemsOnStandardError) {
   const Result r = RunDump({"--json-nodes", "cut.riff"}, In());
   EXPECT_NE(r.out.find("\"text\":\"cut \""), std::string::npos) << r.out;
-  EXPECT_EQ(
-      r.err,
-      "tavrel-dump: cut.riff: problem at offset 0: the chunk \"RIFF\" at offset 0 runs past "
-      "the end of the file: 112 bytes, 14 in the file\n"
-      "tavrel-dump: cut.riff: problem at offset 12: the chunk \"cut \" at offset 12 runs past "
-      "the end of the file: 100 bytes, 2 in the file\n"
-      "tavrel-dump: cut.riff: The chunk structure is damaged\n");
+  EXPECT_EQ(r.err,
+            "tavrel-dump: cut.riff: problem at offset 0 (error): the chunk \"RIFF\" at offset 0 "
+            "runs past "
+            "the end of the file: 112 bytes, 14 in the file\n"
+            "tavrel-dump: cut.riff: problem at offset 12 (error): the chunk \"cut \" at offset 12 "
+            "runs past "
+            "the end of the file: 100 bytes, 2 in the file\n"
+            "tavrel-dump: cut.riff: The chunk structure is damaged\n");
   EXPECT_EQ(r.status, 1);
 }
 

@@ -35,9 +35,8 @@ const std::string kDamagedText =
     "  val   File Offset: 12  List Offset: 0  Chunk Size: 4  Subchunks: n/a  (Value)\n"
     "    Number = 7\n"
     "Error  File Offset: 0  List Offset: n/a  Chunk Size: 96  Subchunks: 0  (Test form)\n"
-    "problem at offset 0: the chunk \"RIFF\" at offset 0 runs past the end of the file: 100 "
-    "bytes, 16 in the file\n"
-    "problem at offset 24: the chunk header at offset 24 is cut off by the end of the file\n";
+    "problem at offset 0 (error): the chunk \"RIFF\" at offset 0 runs past the end of the file: "
+    "100 bytes, 16 in the file\n";
 
 std::string OkNodes(int riffSize, int sizeField) {
   return "{\"depth\":0,\"parent\":null,\"text\":\"RIFF(TEST)\",\"id\":\"RIFF\",\"listType\":"
@@ -62,10 +61,9 @@ const std::string kDamagedJson =
     OkNodes(96, 100) +
     ",{\"depth\":0,\"parent\":null,\"text\":\"Error\",\"id\":null,\"listType\":null,\"offset\":0,"
     "\"listOffset\":null,\"size\":96,\"subchunks\":0,\"sizeField\":100,\"dataOffset\":12,"
-    "\"title\":\"Test form\",\"fields\":[]}],\"problems\":[{\"offset\":0,\"text\":\"the chunk "
-    "\\\"RIFF\\\" at offset 0 runs past the end of the file: 100 bytes, 16 in the file\"},"
-    "{\"offset\":24,\"text\":\"the chunk header at offset 24 is cut off by the end of the "
-    "file\"}]}\n";
+    "\"title\":\"Test form\",\"fields\":[]}],\"problems\":[{\"offset\":0,\"severity\":\"error\","
+    "\"kind\":\"truncated\",\"text\":\"the chunk \\\"RIFF\\\" at offset 0 runs past the end of the "
+    "file: 100 bytes, 16 in the file\"}]}\n";
 std::string Refused(const std::string& file, const std::string& error) {
   return "{\"schema\":2,\"file\":\"" + file + "\",\"status\":\"refused\",\"error\":\"" + error +
          "\",\"size\":null,\"nodes\":[],\"problems\":[]}\n";
