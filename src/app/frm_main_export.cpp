@@ -14,6 +14,7 @@
 #include "hexview/hex_view.h"
 #include "inspector/document.h"
 #include "riff/fourcc.h"
+#include "search/chunk_at.h"
 #include "search/export_writer.h"
 
 void TFrmMain::BuildSaveDialog() {
@@ -60,10 +61,10 @@ bool TFrmMain::SaveChunkData(const QString& path, SaveWhat what) {
     from = hexView->selection().first();
     length = hexView->selection().length();
   } else {
-    const riff::ChunkNode& chunk = model_->tree().node(ChunkTreeModel::NodeOf(node));
-    from = chunk.offset + (what == SaveWhat::kChunkWithHeader ? 0 : riff::kHeaderSize);
-    length = static_cast<uint64_t>(chunk.size) +
-             (what == SaveWhat::kChunkWithHeader ? riff::kHeaderSize : 0);
+    const search::ByteRange bytes = search::ChunkBytes(model_->tree(), ChunkTreeModel::NodeOf(node),
+                                                       what == SaveWhat::kChunkWithHeader);
+    from = bytes.from;
+    length = bytes.length;
   }
   const search::FileIdentity identity = search::IdentityOfDescriptor(file->descriptor());
   const std::string target = QFile::encodeName(path).toStdString();

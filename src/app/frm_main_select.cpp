@@ -69,6 +69,11 @@ void TFrmMain::CopyDumpSelection(bool asText) {
   try {
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     const size_t got = shown->file().ReadAt(selection.first(), bytes.data(), bytes.size());
+    // The clipboard keeps what it held unless every selected byte could be read.
+    if (got < length) {
+      ShowError("The selected bytes could not be read from the file. Nothing was copied.");
+      return;
+    }
     const std::string text =
         asText ? search::EscapedBytes(bytes.data(), got) : search::HexPairs(bytes.data(), got);
     QGuiApplication::clipboard()->setText(

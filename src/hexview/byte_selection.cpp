@@ -1,5 +1,7 @@
 #include "hexview/byte_selection.h"
 
+#include "hexview/hex_layout.h"
+
 namespace hexview {
 
 void ByteSelection::Reset(uint64_t begin, uint64_t end) {
@@ -42,8 +44,8 @@ void ByteSelection::SelectAll() {
   active_ = true;
 }
 
-std::optional<int32_t> ByteAtColumn(int32_t cols, int32_t column) {
-  const int32_t hexStart = 10, textStart = 10 + 3 * cols;
+std::optional<int32_t> ByteAtColumn(int32_t cols, int32_t column, int digits) {
+  const int32_t hexStart = HexColumn(0, digits), textStart = TextColumn(cols, 0, digits);
   if (column >= hexStart && column < textStart) {
     if ((column - hexStart) % 3 == 2) return std::nullopt;  // the blank after a triple
     return (column - hexStart) / 3;

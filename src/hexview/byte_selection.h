@@ -43,9 +43,9 @@ class ByteSelection final {
   bool active_ = false;
 };
 
-// The byte of a dump line under a character column (0 = the line's first character):
-// the two digits of a triple and the byte's character select it, the blanks between do
-// not. None outside the bytes.
-std::optional<int32_t> ByteAtColumn(int32_t cols, int32_t column);
+// The byte of a dump line under a character column (0 = the line's first character), with
+// `digits` in the offset column: the two digits of a triple and the byte's character
+// select it, the blanks between do not. None outside the bytes.
+std::optional<int32_t> ByteAtColumn(int32_t cols, int32_t column, int digits = 8);
 
 }  // namespace hexview

@@ -31,12 +31,12 @@ CellMetrics CellFor(const GlyphExtents& glyphs, int narrowest) {
   return cell;
 }
 
-void ColsAndRows(const ViewGeometry& view, int32_t& cols, int32_t& rows) {
+void ColsAndRows(const ViewGeometry& view, int32_t& cols, int32_t& rows, int digits) {
   const int cw = std::max<int>(view.cell.charWidth, 1);
   const int lh = std::max<int>(view.cell.lineHeight, 1);
   rows = (view.height - kMarginY) / lh;
   const int chars = (view.width - kMarginX - view.barWidth) / cw;
-  cols = std::clamp<int32_t>((chars - 10) >> 2, 1, kMaxCols);
+  cols = std::clamp<int32_t>((chars - digits - 2) >> 2, 1, kMaxCols);
 }
 
 bool Relayout(const ViewGeometry& view, uint32_t chunkSize, DumpLayout& layout) {
@@ -45,13 +45,15 @@ bool Relayout(const ViewGeometry& view, uint32_t chunkSize, DumpLayout& layout) 
 
 bool Relayout(const ViewGeometry& view, uint64_t size, uint32_t extraLines, DumpLayout& layout) {
   int32_t cols, rows;
-  ColsAndRows(view, cols, rows);
-  if (cols == layout.cols && rows == layout.rows) return false;
+  const int digits = OffsetDigits(size);
+  ColsAndRows(view, cols, rows, digits);
+  if (cols == layout.cols && rows == layout.rows && digits == layout.digits) return false;
 
   // The offset of the first byte on screen; 0 when the layout starts afresh.
   const uint64_t firstByte = layout.firstLine * riff::ClampTo<uint64_t>(layout.cols);
   layout.cols = cols;
   layout.rows = rows;
+  layout.digits = digits;
   const uint64_t lines =
       (size + static_cast<uint64_t>(cols) - 1) / static_cast<uint64_t>(cols) + extraLines;
   if (static_cast<int64_t>(lines) > static_cast<int64_t>(rows)) {

@@ -39,9 +39,25 @@ inline constexpr int kMarginX = 9;
 inline constexpr int kMarginY = 6;
 inline constexpr int32_t kMaxCols = 16;
 
+// Hexadecimal digits of the offset column: eight, and more where the offsets of a dump of
+// `size` bytes need them (past 4 GiB).
+constexpr int OffsetDigits(uint64_t size) {
+  int digits = 8;
+  for (uint64_t last = size == 0 ? 0 : size - 1; digits < 16 && (last >> (4 * digits)) != 0;)
+    ++digits;
+  return digits;
+}
+
 // Characters of a dump line with `cols` bytes: offset, two spaces, triples, characters.
-constexpr int LineLength(int32_t cols) {
-  return 10 + 4 * cols;
+constexpr int LineLength(int32_t cols, int digits = 8) {
+  return digits + 2 + 4 * cols;
+}
+// Where byte `i` of a line stands: its two hexadecimal digits, and its character.
+constexpr int HexColumn(int32_t i, int digits = 8) {
+  return digits + 2 + 3 * i;
+}
+constexpr int TextColumn(int32_t cols, int32_t i, int digits = 8) {
+  return digits + 2 + 3 * cols + i;
 }
 
 struct ViewGeometry {
@@ -52,8 +68,9 @@ struct ViewGeometry {
 };
 
 struct DumpLayout {
-  int32_t cols = 0;  // 0: no layout yet, or start again at the chunk's first line
-  int32_t rows = 0;  // whole lines that fit; 0 or less in a view too short for one
+  int32_t cols = 0;    // 0: no layout yet, or start again at the chunk's first line
+  int32_t digits = 8;  // of the offset column
+  int32_t rows = 0;    // whole lines that fit; 0 or less in a view too short for one
   bool barShown = false;
   uint64_t maxLine = 0;    // the largest first line
   uint64_t firstLine = 0;  // the first line on screen
@@ -62,7 +79,8 @@ struct DumpLayout {
 
 // Bytes per line (1..16) and whole lines for a view. A cell of zero width or height
 // counts as one pixel, so that no font can make the layout divide by zero.
-void ColsAndRows(const ViewGeometry& view, int32_t& cols, int32_t& rows);
+// `digits`: of the offset column.
+void ColsAndRows(const ViewGeometry& view, int32_t& cols, int32_t& rows, int digits = 8);
 
 // Lays the dump of `chunkSize` bytes out for `view`. Leaves `layout` alone and returns
 // false when neither the bytes per line nor the line count change; otherwise keeps the

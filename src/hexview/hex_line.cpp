@@ -13,17 +13,17 @@ bool ShowsAsItself(uint8_t byte, bool showHigh) {
 }
 
 std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int32_t cols,
-                          bool showHigh) {
+                          bool showHigh, int digits) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string line(static_cast<size_t>(LineLength(cols)), ' ');
-  char digits[24];
-  std::snprintf(digits, sizeof digits, "%08llX", static_cast<unsigned long long>(offset));
-  std::copy_n(digits, 8, line.begin());
+  digits = std::clamp(digits, 8, 16);
+  std::string line(static_cast<size_t>(LineLength(cols, digits)), ' ');
+  for (int d = digits; d-- > 0; offset >>= 4) line[static_cast<size_t>(d)] = kHex[offset & 0xF];
   for (int i = 0; i < count; ++i) {
     const uint8_t b = bytes[i];
-    line[static_cast<size_t>(10 + 3 * i)] = kHex[b >> 4];
-    line[static_cast<size_t>(11 + 3 * i)] = kHex[b & 0xF];
-    line[static_cast<size_t>(10 + 3 * cols + i)] =
+    const auto hex = static_cast<size_t>(HexColumn(i, digits));
+    line[hex] = kHex[b >> 4];
+    line[hex + 1] = kHex[b & 0xF];
+    line[static_cast<size_t>(TextColumn(cols, i, digits))] =
         ShowsAsItself(b, showHigh) ? static_cast<char>(b) : '.';
   }
   return line;
@@ -67,7 +67,8 @@ std::vector<std::string> DumpLines(riff::ByteSource& source, const DumpView& vie
     auto addLine = [&](uint64_t offset, int count) {
       const int read = static_cast<int>(source.ReadAt(pos, bytes, static_cast<size_t>(count)));
       pos += static_cast<uint64_t>(count);
-      lines.push_back(FormatHexLine(offset, bytes, read, static_cast<int32_t>(n), view.showHigh));
+      lines.push_back(
+          FormatHexLine(offset, bytes, read, static_cast<int32_t>(n), view.showHigh, view.digits));
     };
     for (uint64_t r = 0; r < full; ++r)
       addLine(firstByte + r * static_cast<uint64_t>(n), static_cast<int>(n));

@@ -18,10 +18,11 @@ inline constexpr uint8_t kSoftHyphen = 0xAD;
 bool ShowsAsItself(uint8_t byte, bool showHigh);
 
 // One line of a dump with `cols` bytes per line showing `count` bytes (count <= cols):
-// always LineLength(cols) characters, places without a byte left as spaces. The
-// character part is 8-bit; the caller maps bytes above 0x7F.
+// always LineLength(cols, digits) characters, places without a byte left as spaces, the
+// offset as `digits` upper-case hexadecimal digits. The character part is 8-bit; the
+// caller maps bytes above 0x7F.
 std::string FormatHexLine(uint64_t offset, const uint8_t* bytes, int count, int32_t cols,
-                          bool showHigh);
+                          bool showHigh, int digits = 8);
 
 // The line that ends the dump of a chunk that the file holds only in part.
 inline constexpr const char* kEndOfFileLine = "-- end of file --";
@@ -33,6 +34,7 @@ struct DumpView {
   int32_t rows = 0;
   uint64_t firstLine = 0;
   bool showHigh = false;
+  int digits = 8;  // of the offset column
 };
 
 // What the walk learnt of the chunk beyond its header.

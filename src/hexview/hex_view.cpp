@@ -60,11 +60,11 @@ void HexView::SetRange(std::shared_ptr<const inspector::Document> document, uint
                        uint64_t length, std::optional<uint64_t> inFile) {
   document_ = std::move(document);
   firstByte_ = document_ ? std::max<uint64_t>(firstByte, riff::kHeaderSize) : 0;
-  wideLength_ = document_ ? length : 0;
-  length_ = riff::ClampTo<uint32_t>(wideLength_);
+  length_ = document_ ? std::min(length, UINT64_MAX - firstByte_) : 0;
   inFile_ = document_ ? inFile : std::nullopt;
+  shown_ = inFile_ ? std::min(*inFile_, length_) : length_;
   highlightOffset_ = highlightLength_ = 0;
-  selection_.Reset(firstByte_, firstByte_ + length_);
+  selection_.Reset(firstByte_, firstByte_ + shown_);
   Relayout(true);
   update();
   emit selectionChanged();
@@ -96,8 +96,7 @@ void HexView::showEvent(QShowEvent*) {
 void HexView::Relayout(bool afresh) {
   if (afresh) layout_.cols = 0;
   const ViewGeometry view{width(), height(), bar_->width(), glyphs_.cell()};
-  const uint64_t shown = inFile_ ? std::min(*inFile_, wideLength_) : wideLength_;
-  if (!hexview::Relayout(view, shown, inFile_ ? 1 : 0, layout_)) return;
+  if (!hexview::Relayout(view, shown_, inFile_ ? 1 : 0, layout_)) return;
   ApplyBar();
   emit layoutChanged();
   emit scrolled(layout_.firstLine);
@@ -141,7 +140,7 @@ void HexView::AnnounceLines() {
 }
 
 void HexView::ScrollToOffset(uint64_t fileOffset) {
-  if (fileOffset < firstByte_ || fileOffset - firstByte_ >= length_ || layout_.cols <= 0) return;
+  if (fileOffset < firstByte_ || fileOffset - firstByte_ >= shown_ || layout_.cols <= 0) return;
   const uint64_t line =
       std::min((fileOffset - firstByte_) / static_cast<uint64_t>(layout_.cols), layout_.maxLine);
   if (line == layout_.firstLine) return;
@@ -179,12 +178,13 @@ std::vector<std::string> HexView::ShownLines() const {
   if (!document_ || layout_.cols <= 0) return {};
   DumpView view;
   view.chunkPos = firstByte_ - riff::kHeaderSize;
-  view.chunkSize = length_;
+  view.chunkSize = riff::ClampTo<uint32_t>(length_);
   view.cols = layout_.cols;
   view.rows = layout_.rows;
   view.firstLine = layout_.firstLine;
   view.showHigh = showHigh_;
-  return DumpLines(document_->file(), view, DumpExtent{firstByte_, wideLength_, inFile_});
+  view.digits = layout_.digits;
+  return DumpLines(document_->file(), view, DumpExtent{firstByte_, length_, inFile_});
 }
 
 QStringList HexView::VisibleLines() const {
@@ -250,10 +250,12 @@ void HexView::DrawHighlight(QPainter& canvas, const std::vector<std::string>& li
     const int y = kTextTop + static_cast<int>(r) * cell.lineHeight;
     for (int i = 0; i < cols; ++i) {
       const uint64_t at = lineStart + static_cast<uint64_t>(i);
-      if (at < highlightOffset_ || at >= markEnd || at - firstByte_ >= length_) continue;
-      for (const auto& [column, width] :
-           {std::pair{10 + 3 * i, 2}, std::pair{10 + 3 * cols + i, 1}}) {
-        if (static_cast<size_t>(column + width) > fit) continue;
+      // Only bytes the file holds: never the line that says where the file ends.
+      if (at < highlightOffset_ || at >= markEnd || at - firstByte_ >= shown_) continue;
+      for (const auto& [column, width] : {std::pair{HexColumn(i, layout_.digits), 2},
+                                          std::pair{TextColumn(cols, i, layout_.digits), 1}}) {
+        const auto end = static_cast<size_t>(column + width);
+        if (end > fit || end > lines[r].size()) continue;
         const QPoint topLeft(kTextLeft + column * cell.charWidth, y);
         canvas.fillRect(QRect(topLeft, QSize(width * cell.charWidth, cell.lineHeight)),
                         palette().highlight());

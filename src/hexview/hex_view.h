@@ -42,7 +42,9 @@ class HexView final : public QWidget {
   void Clear();
   const std::shared_ptr<const inspector::Document>& document() const { return document_; }
   uint64_t firstByte() const { return firstByte_; }
-  uint32_t length() const { return length_; }
+  // The data's size, and of it the bytes that the file holds and the dump shows.
+  uint64_t length() const { return length_; }
+  uint64_t shownLength() const { return shown_; }
 
   // The font the lines are drawn in; `showHigh`: bytes 0x80..0xFF show as Windows-1252.
   void SetDumpFont(const QFont& font, bool showHigh);
@@ -111,8 +113,8 @@ class HexView final : public QWidget {
 
   std::shared_ptr<const inspector::Document> document_;
   uint64_t firstByte_ = 0;
-  uint32_t length_ = 0;
-  uint64_t wideLength_ = 0;
+  uint64_t length_ = 0;
+  uint64_t shown_ = 0;  // of length_, the bytes in the file: all that can be selected
   std::optional<uint64_t> inFile_;
   bool showHigh_ = false;
   GlyphCells glyphs_;

@@ -60,7 +60,7 @@ QRect HexViewAccessible::characterRect(int offset) const {
   const int cols = view()->layout().cols;
   const CellMetrics& cell = view()->cell();
   if (cols <= 0 || offset < 0 || offset >= characterCount()) return {};
-  const int stride = LineLength(cols) + 1;
+  const int stride = LineLength(cols, view()->layout().digits) + 1;
   const QRect local(kTextLeft + (offset % stride) * cell.charWidth,
                     kTextTop + (offset / stride) * cell.lineHeight, cell.charWidth,
                     cell.lineHeight);
@@ -74,7 +74,7 @@ int HexViewAccessible::offsetAtPoint(const QPoint& point) const {
   const QPoint local = view()->mapFromGlobal(point) - QPoint(kTextLeft, kTextTop);
   if (local.x() < 0 || local.y() < 0) return -1;
   const int column = local.x() / cell.charWidth, line = local.y() / cell.lineHeight;
-  const int length = LineLength(cols);
+  const int length = LineLength(cols, view()->layout().digits);
   const int offset = line * (length + 1) + column;
   return column < length && offset < characterCount() ? offset : -1;
 }

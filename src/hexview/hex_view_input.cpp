@@ -47,18 +47,18 @@ void HexView::SelectionMoved() {
 
 std::optional<uint64_t> HexView::ByteAt(const QPoint& point) const {
   const CellMetrics& cell = glyphs_.cell();
-  if (layout_.cols <= 0 || cell.charWidth == 0 || cell.lineHeight <= 0 || length_ == 0)
+  if (layout_.cols <= 0 || cell.charWidth == 0 || cell.lineHeight <= 0 || shown_ == 0)
     return std::nullopt;
   const int y = point.y() - kTextTop;
   const int64_t row = y < 0 ? -1 : y / cell.lineHeight;
   const int x = point.x() - kTextLeft;
   const int32_t column = x < 0 ? -1 : x / cell.charWidth;
-  std::optional<int32_t> index = ByteAtColumn(layout_.cols, column);
+  std::optional<int32_t> index = ByteAtColumn(layout_.cols, column, layout_.digits);
   if (!index) {
     // Left of the bytes: the line's first; right of them: its last.
-    if (column < 10) {
+    if (column < HexColumn(0, layout_.digits)) {
       index = 0;
-    } else if (column >= LineLength(layout_.cols) - layout_.cols) {
+    } else if (column >= TextColumn(layout_.cols, layout_.cols, layout_.digits)) {
       index = layout_.cols - 1;
     } else {
       return std::nullopt;  // between two triples
@@ -66,8 +66,12 @@ std::optional<uint64_t> HexView::ByteAt(const QPoint& point) const {
   }
   const int64_t line = static_cast<int64_t>(layout_.firstLine) + row;
   if (line < 0) return firstByte_;
-  return firstByte_ + static_cast<uint64_t>(line) * static_cast<uint64_t>(layout_.cols) +
-         static_cast<uint64_t>(*index);
+  // Below the last line of bytes (the line that says where the file ends, or nothing):
+  // no byte. Past the last byte on its own line: the last byte.
+  const auto cols = static_cast<uint64_t>(layout_.cols);
+  if (static_cast<uint64_t>(line) > (shown_ - 1) / cols) return std::nullopt;
+  return firstByte_ +
+         std::min(static_cast<uint64_t>(line) * cols + static_cast<uint64_t>(*index), shown_ - 1);
 }
 
 void HexView::mousePressEvent(QMouseEvent* mouse) {
@@ -81,7 +85,16 @@ void HexView::mousePressEvent(QMouseEvent* mouse) {
 
 void HexView::mouseMoveEvent(QMouseEvent* mouse) {
   if (!(mouse->buttons() & Qt::LeftButton)) return;
-  if (const auto at = ByteAt(mouse->position().toPoint())) {
+  const QPoint point = mouse->position().toPoint();
+  std::optional<uint64_t> at = ByteAt(point);
+  // Dragged below the last line of bytes: the selection runs to the last byte.
+  const int lineHeight = glyphs_.cell().lineHeight;
+  if (!at && shown_ > 0 && layout_.cols > 0 && lineHeight > 0 && point.y() >= kTextTop) {
+    const uint64_t line =
+        layout_.firstLine + static_cast<uint64_t>((point.y() - kTextTop) / lineHeight);
+    if (line > (shown_ - 1) / static_cast<uint64_t>(layout_.cols)) at = firstByte_ + shown_ - 1;
+  }
+  if (at) {
     selection_.Place(*at, true);
     SelectionMoved();
   }

@@ -4,8 +4,18 @@
 
 namespace search {
 
-uint64_t ChunkExtent(const riff::ChunkNode& node) {
-  return riff::kHeaderSize + riff::EvenSize(node.size);
+uint64_t ChunkExtent(const riff::ChunkTree& tree, int32_t index) {
+  const uint64_t size = tree.DataSize(index);
+  if (tree.IsTrailing(index)) return size;
+  return riff::kHeaderSize + size + (size & 1);
+}
+
+ByteRange ChunkBytes(const riff::ChunkTree& tree, int32_t index, bool withHeader) {
+  const bool header = !tree.IsTrailing(index);
+  withHeader = withHeader && header;
+  const uint64_t offset = tree.node(index).offset;
+  return {offset + (header && !withHeader ? riff::kHeaderSize : 0),
+          tree.DataSize(index) + (withHeader ? riff::kHeaderSize : 0)};
 }
 
 int32_t InnermostChunkAt(const riff::ChunkTree& tree, uint64_t offset) {
@@ -26,7 +36,7 @@ int32_t InnermostChunkAt(const riff::ChunkTree& tree, uint64_t offset) {
   for (int32_t at = static_cast<int32_t>(lo - 1); at != riff::kNoParent;
        at = tree.node(at).parent) {
     const riff::ChunkNode& n = tree.node(at);
-    if (offset - n.offset < ChunkExtent(n)) return at;
+    if (offset - n.offset < ChunkExtent(tree, at)) return at;
   }
   return kNoNode;
 }

@@ -129,6 +129,10 @@ ExportOutcome ExportBytes(riff::ByteSource& source, uint64_t from, uint64_t leng
     control.Add(got);
   }
   if (control.Cancelled()) return ExportOutcome::kCancelled;
+  // What the file system holds is what is reported as saved, or nothing is.
+  struct stat written {};
+  if (::fstat(temp.fd(), &written) != 0 || static_cast<uint64_t>(written.st_size) != length)
+    return ExportOutcome::kWriteFailed;
   return temp.Finish(target, mode) ? ExportOutcome::kWritten : ExportOutcome::kWriteFailed;
 }
 

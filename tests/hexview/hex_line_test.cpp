@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "hexview/byte_selection.h"
+#include "hexview/hex_layout.h"
 #include "support/riff_builder.h"
 
 namespace {
@@ -25,6 +27,24 @@ TEST(HexLine, FullAndPartialLines) {
   const uint8_t low[] = {0x00, 0x1F, 0x20};
   EXPECT_EQ(hexview::FormatHexLine(0xABCDEF, low, 3, 3, true), "00ABCDEF  00 1F 20 .. ");
   EXPECT_EQ(hexview::FormatHexLine(0, low, 0, 16, false), "00000000" + std::string(66, ' '));
+}
+
+// Past 4 GiB of data the offset column takes the digits the offsets need, and every
+// column after it moves right with it.
+TEST(HexLine, OffsetsPastFourGiBWidenTheColumn) {
+  const struct {
+    uint64_t size;
+    int digits;
+  } sizes[] = {{0, 8},          {0x100000000ull, 8}, {0x100000001ull, 9},
+               {5ull << 30, 9}, {1ull << 40, 10},    {UINT64_MAX, 16}};
+  for (const auto& c : sizes) EXPECT_EQ(hexview::OffsetDigits(c.size), c.digits) << c.size;
+  const uint8_t tail[] = {'T', 'A', 'I', 'L', '!', '!'};
+  EXPECT_EQ(hexview::FormatHexLine(0x13FFFFFFAull, tail, 6, 8, false, 9),
+            "13FFFFFFA  54 41 49 4C 21 21       TAIL!!  ");
+  EXPECT_EQ(hexview::LineLength(8, 9), 43);
+  EXPECT_EQ(hexview::ByteAtColumn(8, 11, 9), 0);
+  EXPECT_EQ(hexview::ByteAtColumn(8, 10, 9), std::nullopt);
+  EXPECT_EQ(hexview::ByteAtColumn(8, 35, 9), 0);
 }
 
 std::vector<std::string> Lines(uint32_t size, int32_t cols, int32_t rows, uint64_t first,

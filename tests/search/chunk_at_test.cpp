@@ -70,6 +70,36 @@ TEST(InnermostChunkAt, ChunksOver4GiBAreMeasuredIn64Bits) {
   EXPECT_EQ(search::InnermostChunkAt(tree, 12 + 8 + 0x100000000ull), search::kNoNode);
 }
 
+// An RF64 chunk whose ds64 size is past 4 GiB: found and saved by that size, and bytes
+// after the chunks by theirs.
+TEST(InnermostChunkAt, WideSizesAndTrailingBytes) {
+  riff::ChunkTree tree;
+  const int32_t top =
+      tree.Append(0, riff::MakeFourCC('R', 'F', '6', '4'), 0, 0xFFFFFFFFu, riff::kNoParent, true);
+  tree.SetWideSize(top, (5ull << 30) + 40);
+  const int32_t data = tree.Append(40, riff::MakeFourCC('d', 'a', 't', 'a'), 0, 0xFFFFFFFFu, top);
+  tree.SetWideSize(data, 5ull << 30);
+  tree.Close(top);
+  const int32_t tail = tree.AppendTrailing((5ull << 30) + 48, 10, false);
+  EXPECT_EQ(search::InnermostChunkAt(tree, 48 + (5ull << 30) - 1), data);
+  EXPECT_EQ(search::InnermostChunkAt(tree, (5ull << 30) + 57), tail);
+  EXPECT_EQ(search::InnermostChunkAt(tree, (5ull << 30) + 58), search::kNoNode);
+  const struct {
+    int32_t node;
+    bool withHeader;
+    uint64_t from, length;
+  } cases[] = {
+      {data, false, 48, 5ull << 30},
+      {data, true, 40, (5ull << 30) + 8},
+      {tail, true, (5ull << 30) + 48, 10},
+  };
+  for (const auto& c : cases) {
+    const search::ByteRange bytes = search::ChunkBytes(tree, c.node, c.withHeader);
+    EXPECT_EQ(bytes.from, c.from);
+    EXPECT_EQ(bytes.length, c.length);
+  }
+}
+
 TEST(ParseOffset, DecimalOrHexAfter0x) {
   const struct {
     const char* text;
