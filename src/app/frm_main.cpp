@@ -279,6 +279,7 @@ void TFrmMain::BuildStatusBar() {
   status->addWidget(statusText, 1);
   btnProblems = Named(new QToolButton(status), "btnProblems");
   btnProblems->setAutoRaise(true);
+  btnProblems->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   btnProblems->setToolTip(tr("Faults in the file's structure; click to list them"));
   btnProblems->hide();
   connect(btnProblems, &QToolButton::clicked, this,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "app/find_dialog.h"
 #include "app/open_progress.h"
+#include "riff/chunk_tree.h"
 #include "search/export_writer.h"
 #include "search/search_control.h"
 #include "settings/recent_files.h"
@@ -139,6 +141,9 @@ class TFrmMain final : public QMainWindow {
   void ShowTooDeep();
   void ShowProblems();
   void SelectProblem(size_t problem);
+  // The status bar's button that lists the problems, said as warnings where all are.
+  void ShowProblemsButton();
+  static QIcon SeverityIcon(riff::Severity severity);
 
   // Commands beyond the original menu: find, go to, copy, save, recent files, reload.
   void itmFindClick();

@@ -69,10 +69,7 @@ void TFrmMain::OpenPath(const std::string& path) {
     }
     model_->SetDocument(std::move(opened.document));
     statusText->setText(pathText);
-    if (const size_t n = model_->tree().problems().size(); n > 0) {
-      btnProblems->setText(n == 1 ? tr("1 problem") : tr("%1 problems").arg(n));
-      btnProblems->show();
-    }
+    ShowProblemsButton();
     setWindowTitle(QFileInfo(pathText).fileName() + " - Tavrel");
     FileShown(pathText);
   } catch (...) {

@@ -1,6 +1,8 @@
 // The faults the walk met: listed from the status bar; choosing one selects its chunk.
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -13,13 +15,33 @@ namespace {
 constexpr size_t kMaxListed = 200;
 }  // namespace
 
+QIcon TFrmMain::SeverityIcon(riff::Severity severity) {
+  return QApplication::style()->standardIcon(severity == riff::Severity::kWarning
+                                                 ? QStyle::SP_MessageBoxWarning
+                                                 : QStyle::SP_MessageBoxCritical);
+}
+
+void TFrmMain::ShowProblemsButton() {
+  const std::vector<riff::Problem>& problems = model_->tree().problems();
+  const size_t n = problems.size();
+  if (n == 0) return;
+  // Warnings alone say that nothing is lost; one error makes them all problems.
+  const bool errors = riff::HasError(problems);
+  if (errors)
+    btnProblems->setText(n == 1 ? tr("1 problem") : tr("%1 problems").arg(n));
+  else
+    btnProblems->setText(n == 1 ? tr("1 warning") : tr("%1 warnings").arg(n));
+  btnProblems->setIcon(SeverityIcon(errors ? riff::Severity::kError : riff::Severity::kWarning));
+  btnProblems->show();
+}
+
 void TFrmMain::ShowProblems() {
   const std::vector<riff::Problem>& problems = model_->tree().problems();
   QMenu list(this);
   list.setObjectName("mnuProblems");
   for (size_t i = 0; i < problems.size() && i < kMaxListed; ++i) {
     const QString text = QString::fromStdString(inspector::ToDisplayText(problems[i].text));
-    QAction* item = list.addAction(text);
+    QAction* item = list.addAction(SeverityIcon(problems[i].severity()), text);
     connect(item, &QAction::triggered, this, [this, i] { SelectProblem(i); });
   }
   if (problems.size() > kMaxListed)

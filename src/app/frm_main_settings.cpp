@@ -12,9 +12,9 @@
 #include "app/font_height.h"
 #include "app/frm_main.h"
 #include "app/reg_key.h"
+#include "descriptions/data_dirs.h"
 #include "settings/stored_settings.h"
 #include "settings/window_fit.h"
-#include "descriptions/data_dirs.h"
 
 namespace {
 

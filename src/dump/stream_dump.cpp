@@ -152,6 +152,7 @@ class StreamWriter final : public riff::ChunkSink {
  private:
   // Every chunk that the short road does not take, and the first of each kind.
   [[gnu::noinline]] int32_t FoundOther(const riff::FoundChunk& chunk) {
+    if (next_ == 0 && chunk.wide) firstWideSize_ = chunk.dataSize;
     uint32_t count = 0;
     const bool opens = chunk.list || chunk.subchunksAt;
     if (opens) {
@@ -291,7 +292,10 @@ class StreamWriter final : public riff::ChunkSink {
     node_.header = inspector::ReadHeader(buffered_, 0);
     const inspector::ChunkKind kind =
         inspector::Classify(node_.header, tables_, false, false, std::nullopt);
-    Write(Kind{kind, Title(kind)}, inspector::NodeInfo{}, inspector::NodeExtent{}, nullptr);
+    // It shows the first chunk, by the 64-bit size that stands for its size field.
+    inspector::NodeExtent extent;
+    extent.dataSize = firstWideSize_;
+    Write(Kind{kind, Title(kind)}, inspector::NodeInfo{}, extent, nullptr);
     ++next_;
   }
 
@@ -406,6 +410,7 @@ class StreamWriter final : public riff::ChunkSink {
   std::unordered_map<KindKey, Kind, KindKeyHash> kinds_;
   KindKey lastKey_{};
   const Kind* last_ = nullptr;
+  std::optional<uint64_t> firstWideSize_;  // of the first chunk, an RF64 or BW64 one
 };
 
 }  // namespace

@@ -79,6 +79,7 @@ class ExtRows final : public FieldRows {
           const descriptions::ChunkLayout& layout, std::string separator, OtherChunkValue other)
       : source_(source),
         end_(AvailableEnd(source, begin, begin + size)),
+        cutByFile_(end_ < begin + size),
         layout_(layout),
         enums_(layout.enums ? *layout.enums : noEnums_),
         separator_(std::move(separator)),
@@ -475,10 +476,13 @@ class ExtRows final : public FieldRows {
     const bool counted = count && *count <= fit;
     seg.entries = counted ? *count : fit;
     const uint64_t remainder = counted ? 0 : left - fit * shape.bytes;
+    // Entries the file no longer holds, though the chunk's size or the count has them: the
+    // first one says so, even where none of its bytes is left.
+    const bool cut = !counted && limit_ == end_ && cutByFile_ && (!count || *count > fit);
     segments_.push_back(std::move(seg));
     segments_.emplace_back();
     pos_ += segments_[segments_.size() - 2].entries * shape.bytes;
-    if (remainder) {
+    if (remainder || cut) {
       const std::string prefix = EntryPrefix(node, fit);
       FieldItem trailer{prefix.substr(0, prefix.size() - 2),
                         "(incomplete: " + std::to_string(remainder) + " of " +
@@ -616,6 +620,7 @@ class ExtRows final : public FieldRows {
 
   riff::ByteSource& source_;
   const uint64_t end_;
+  const bool cutByFile_;  // the file ends before the chunk's data does
   const descriptions::ChunkLayout& layout_;
   const std::vector<descriptions::EnumDef> noEnums_;
   const std::vector<descriptions::EnumDef>& enums_;

@@ -20,6 +20,9 @@ NodeInfo InfoOf(const riff::ChunkTree& tree, int32_t node) {
 NodeExtent ExtentOf(const riff::ChunkTree& tree, int32_t node) {
   NodeExtent extent;
   if (tree.HasWideSize(node) || tree.IsTrailing(node)) extent.dataSize = tree.DataSize(node);
+  // The "Error" node shows the first chunk, by its 64-bit size where one stands for it.
+  if (tree.IsError(node) && tree.errorIndex() > 0 && tree.HasWideSize(0))
+    extent.dataSize = tree.DataSize(0);
   extent.inFile = tree.DataInFile(node);
   extent.trailing = tree.IsTrailing(node);
   extent.trailer = tree.IsTrailer(node);

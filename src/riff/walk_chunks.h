@@ -200,10 +200,14 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
     result.outOfMemory = kind == ProblemKind::kOutOfMemory;
     return result;
   };
-  // The file ends inside the list the walk is in. Where that list runs past the end of
-  // the file, it has been reported so when it was found: this is the same cut.
+  // The file ends inside the list the walk is in. Where that list's data runs past the
+  // end of the file, it was reported so when it was found: this is the same cut.
   auto cutByFileEnd = [&](uint64_t offset, std::string text, int32_t node) {
-    if (fileSize != UINT64_MAX && static_cast<uint64_t>(currentEnd) > fileSize) return closeAll();
+    if (fileSize != UINT64_MAX && current != kNoParent) {
+      const auto end = static_cast<uint64_t>(currentEnd);
+      const uint64_t pad = open.back().size & 1;  // not counted in its size
+      if (end - pad > fileSize) return closeAll();
+    }
     return stop(offset, std::move(text), node, ProblemKind::kHeaderCut);
   };
   // A header that could be meant: a printable id, and a size that fits where it stands.

@@ -102,7 +102,8 @@ class BeyondRiffTest : public QObject {
     auto frm = OpenShown(QString::fromStdString(dir_.Write("tagged.wav", file)));
     QCOMPARE(TreeLines(frm->model()),
              QString("RIFF(WAVE)@0\n  fmt @12\nid3 @36\ntrailing data (zeros)@48\n"));
-    QVERIFY(!frm->findChild<QToolButton*>("btnProblems")->isVisible());
+    // Zeros after the chunks lose nothing: a warning.
+    QCOMPARE(frm->findChild<QToolButton*>("btnProblems")->text(), QString("1 warning"));
     Select(*frm, Node(frm->model(), {"trailing data (zeros)"}));
     QCOMPARE(window_parts::Label(*frm, "lblSize")->text(), QString("6"));
     QCOMPARE(window_parts::Label(*frm, "lblCOfs")->text(), QString("n/a"));

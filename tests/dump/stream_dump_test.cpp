@@ -202,6 +202,16 @@ TEST(StreamDump, SameAsTheStoredTree) {
             {List("LIST", "hdrl",
                   {List("LIST", "strl", {Strh("auds"), ManyJunk(1023), Strf(18)}),
                    List("LIST", "strl", {Strh("auds"), ManyJunk(1024), Strf(18)})})})},
+      {"an ID3v1 tag after the RIFF chunk",
+       Cat({kWave, Raw("TAG"), Raw("Title"), Bytes(25, 0), Raw("Artist"), Bytes(24 + 30 + 4, 0),
+            Raw("Comment"), Bytes(21, 0), Bytes{0, 3, 17}})},
+      {"RF64 cut inside a header: the Error node shows its 64-bit size",
+       Cut(Rf64("RF64", 5ull << 30), 64)},
+      {"an animation frame cut inside the chunk it holds",
+       Cut(List("RIFF", "WEBP", {Chunk("VP8X", Bytes(10, 0)), Anmf(Chunk("VP8L", Bytes(20, 2)))}),
+           60)},
+      {"a missing pad byte at the end of the file, an odd RIFF size",
+       List("RIFF", "WAVE", {Chunk("fmt ", Bytes(16, 1)), Chunk("data", Bytes(5, 1), -1, false)})},
       // Lines of equal chunks are written from the line before: offsets that carry into
       // their leading digits or gain one, list offsets below 1000, runs broken by another
       // kind, another size, a list, and lists after the RIFF chunk.
