@@ -183,8 +183,10 @@ int DumpChunkData(const std::string& path, uint64_t offset, const std::string& a
     report("no chunk header at offset " + std::to_string(offset));
     return kExitRefused;
   }
-  const uint64_t begin = offset + riff::kHeaderSize;
-  const uint64_t end = begin + tree.node(found).size;
+  // By the 64-bit size that may stand for the size field; bytes that form no chunk are
+  // their own data.
+  const uint64_t begin = offset + (tree.IsTrailing(found) ? 0 : riff::kHeaderSize);
+  const uint64_t end = begin + tree.DataSize(found);
   std::vector<uint8_t> block(static_cast<size_t>(1) << 20);
   for (uint64_t at = begin; at < end;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), end - at));

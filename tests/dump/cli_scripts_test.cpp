@@ -367,4 +367,18 @@ TEST_F(DumpScripts, DataOfOneChunk) {
   }
 }
 
+// Bytes that form no chunk are their own data; a chunk whose size field stands for a ds64
+// size is written by that size.
+TEST_F(DumpScripts, DataPastTheChunksAndByDs64Sizes) {
+  dir_.Write("tail.riff", Cat({kOk, Raw("xyzw\x01")}));
+  Expect({"--data", std::to_string(kOk.size()), "tail.riff"}, In(), "xyzw\x01", "", 0);
+
+  auto le64 = [](uint64_t v) { return Cat({Le32(uint32_t(v)), Le32(uint32_t(v >> 32))}); };
+  dir_.Write("wide.rf64",
+             Cat({Raw("RF64"), Le32(0xFFFFFFFF), Raw("WAVE"),
+                  Chunk("ds64", Cat({le64(48 + 10), le64(10), le64(0), Le32(0)})),
+                  Chunk("data", Raw("0123456789"), 0xFFFFFFFF)}));
+  Expect({"--data", "48", "wide.rf64"}, In(), "0123456789", "", 0);
+}
+
 }  // namespace
