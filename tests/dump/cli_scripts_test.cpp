@@ -374,10 +374,9 @@ TEST_F(DumpScripts, DataPastTheChunksAndByDs64Sizes) {
   Expect({"--data", std::to_string(kOk.size()), "tail.riff"}, In(), "xyzw\x01", "", 0);
 
   auto le64 = [](uint64_t v) { return Cat({Le32(uint32_t(v)), Le32(uint32_t(v >> 32))}); };
-  dir_.Write("wide.rf64",
-             Cat({Raw("RF64"), Le32(0xFFFFFFFF), Raw("WAVE"),
-                  Chunk("ds64", Cat({le64(48 + 10), le64(10), le64(0), Le32(0)})),
-                  Chunk("data", Raw("0123456789"), 0xFFFFFFFF)}));
+  dir_.Write("wide.rf64", Cat({Raw("RF64"), Le32(0xFFFFFFFF), Raw("WAVE"),
+                               Chunk("ds64", Cat({le64(48 + 10), le64(10), le64(0), Le32(0)})),
+                               Chunk("data", Raw("0123456789"), 0xFFFFFFFF)}));
   Expect({"--data", "48", "wide.rf64"}, In(), "0123456789", "", 0);
 }
 

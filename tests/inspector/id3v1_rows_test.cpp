@@ -47,7 +47,8 @@ TEST(Id3v1, Fields) {
       {"ID3v1.0: 30 bytes of comment, no track",
        Tag("T", "", Cat({Raw(std::string(29, 'c')), Raw("d")}), 191),
        "Title=T [text];Artist=Art\xC3\xA9 [text];Album= [text];Year= [text];"
-       "Comment=" + std::string(29, 'c') + "d [text];Genre=191 (Psybient) [u8];"},
+       "Comment=" +
+           std::string(29, 'c') + "d [text];Genre=191 (Psybient) [u8];"},
       {"genre 255: none named", Tag("", "2020", {}, 255),
        "Title= [text];Artist=Art\xC3\xA9 [text];Album= [text];Year=2020 [text];"
        "Comment= [text];Genre=255 [u8];"},
