@@ -380,4 +380,30 @@ TEST_F(DumpScripts, DataPastTheChunksAndByDs64Sizes) {
   Expect({"--data", "48", "wide.rf64"}, In(), "0123456789", "", 0);
 }
 
+// Lines the dump makes fast from a kind met before: a data chunk under LIST INFO is not
+// the RIFF MIDI form's data, whose description is scoped to that form; equal chunks held
+// in an animation frame's data count their list offsets from that data.
+TEST_F(DumpScripts, KindsKeepTheirListScopeAndHeldOffsets) {
+  const Bytes mthd = Cat({Raw("MThd"), Bytes{0, 0, 0, 6, 0, 0, 0, 1, 0, 96}});
+  dir_.Write("scope.rmi", List("RIFF", "RMID",
+                               {Chunk("data", mthd), List("LIST", "INFO", {Chunk("data", mthd)})}));
+  const Result scoped = RunDump({"scope.rmi"}, In());
+  EXPECT_NE(scoped.out.find("  data  File Offset: 12  List Offset: 0  Chunk Size: 14  Subchunks: "
+                            "n/a  (Standard MIDI file)\n    Header chunk = MThd\n"),
+            std::string::npos)
+      << scoped.out;
+  EXPECT_TRUE(scoped.out.ends_with(
+      "    data  File Offset: 46  List Offset: 0  Chunk Size: 14  Subchunks: n/a\n"))
+      << scoped.out;
+
+  dir_.Write("held.webp", List("RIFF", "WEBP",
+                               {Chunk("ANMF", Cat({Bytes(16, 0), Chunk("abcd", Bytes(4, 1)),
+                                                   Chunk("abcd", Bytes(4, 2))}))}));
+  const Result held = RunDump({"held.webp"}, In());
+  EXPECT_TRUE(held.out.ends_with(
+      "    abcd  File Offset: 36  List Offset: 16  Chunk Size: 4  Subchunks: n/a\n"
+      "    abcd  File Offset: 48  List Offset: 28  Chunk Size: 4  Subchunks: n/a\n"))
+      << held.out;
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "dump/decimal.h"
+#include "dump/quick_line.h"
 #include "inspector/open_riff.h"
 #include "support/riff_builder.h"
 
@@ -269,6 +270,50 @@ TEST(StreamDump, CountsComeFromTheFirstWalk) {
 
 // Numbers moved forward by their digits read the same as numbers formatted afresh:
 // carries into the leading digits, a digit more, going back, large steps.
+// Quick lines of every length their copies are made in pieces for: JSON objects of up to
+// 300 bytes (the titles make them longer) and text lines up to 60 levels deep, each
+// written anew and then again with its offsets moved on, as the line formatted in full.
+TEST(QuickLines, EveryLengthReadsAsFormattedInFull) {
+  const uint32_t id = riff::MakeFourCC('0', '0', 'd', 'c');
+  auto json = [&](size_t depth, const std::string& title, uint64_t offset, uint32_t size,
+                  bool afterRiff) {
+    return ",{\"depth\":" + std::to_string(depth) + ",\"parent\":7,\"text\":\"00dc\",\"id\":" +
+           "\"00dc\",\"listType\":null,\"offset\":" + std::to_string(offset) +
+           ",\"listOffset\":" + std::to_string(offset - 1000 - 12) +
+           ",\"size\":" + std::to_string(size) +
+           ",\"subchunks\":null,\"sizeField\":" + std::to_string(size) +
+           ",\"dataOffset\":" + std::to_string(offset + 8) + ",\"title\":\"" + title +
+           "\",\"fields\":[]" + (afterRiff ? ",\"afterRiff\":true" : "") + "}";
+  };
+  auto text = [&](size_t depth, const std::string& title, uint64_t offset, uint32_t size) {
+    return std::string(depth * 2, ' ') + "00dc  File Offset: " + std::to_string(offset) +
+           "  List Offset: " + std::to_string(offset - 1000 - 12) +
+           "  Chunk Size: " + std::to_string(size) + "  Subchunks: n/a" +
+           (title.empty() ? "" : "  (" + title + ")") + "\n";
+  };
+  const uint64_t first = 123456789012ull;
+  for (const bool asJson : {true, false}) {
+    for (size_t depth : {1, 12, 31, 32, 33, 60}) {
+      for (size_t length = 0; length <= 120; ++length) {
+        const std::string title(length, 't');
+        SCOPED_TRACE((asJson ? "JSON, depth " : "text, depth ") + std::to_string(depth) +
+                     ", title of " + std::to_string(length));
+        const int kind = 0;
+        const std::string written = Collect([&](dump::OutBuffer& out) {
+          dump::QuickLines lines(asJson);
+          lines.Write(out, &kind, title, first, id, 4, depth, 7, 1000, asJson);
+          lines.Write(out, &kind, title, first + 12, id, 4, depth, 7, 1000, asJson);
+          EXPECT_TRUE(lines.WriteNext(out, &kind, 7, first + 24, 4, asJson));
+        });
+        std::string expected;
+        for (uint64_t at : {first, first + 12, first + 24})
+          expected += asJson ? json(depth, title, at, 4, true) : text(depth, title, at, 4);
+        EXPECT_EQ(written, expected);
+      }
+    }
+  }
+}
+
 TEST(Decimal, ReadsAsFormattedAfresh) {
   const std::vector<uint64_t> sequences[] = {
       {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10001},
