@@ -52,6 +52,21 @@ for p in "${packages[@]}"; do
       cmp "$(deb_of "$p")" "$tmp/again/$(basename "$(deb_of "$p")")" 2>&1)"
 done
 
+# The date cpack packs with comes from the changelog alone: the same in a tree without git
+# (a source tarball's), unless SOURCE_DATE_EPOCH says otherwise.
+mkdir -p "$tmp/no-git/data/debian"
+cp "$changelog" "$tmp/no-git/data/debian/"
+printf 'include("%s")\nmessage("$ENV{SOURCE_DATE_EPOCH}")\n' \
+  "$samples/../cmake/package_date.cmake" >"$tmp/print_date.cmake"
+date_without_git() { # SOURCE_DATE_EPOCH, or nothing for none
+  local with=(env -u SOURCE_DATE_EPOCH)
+  [ -n "${1:-}" ] && with=(env SOURCE_DATE_EPOCH="$1")
+  "${with[@]}" cmake -DCPACK_TAVREL_SOURCE_DIR="$tmp/no-git" -P "$tmp/print_date.cmake" 2>&1
+}
+[ "$(date_without_git)" = "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" ] ||
+  fail "without git the package date is not the changelog's: $(date_without_git)"
+[ "$(date_without_git 12345)" = 12345 ] || fail "SOURCE_DATE_EPOCH is not kept: $(date_without_git 12345)"
+
 # Modes, owners and times as packed.
 stamp=$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" '+%Y-%m-%d %H:%M:%S')
 for p in "${packages[@]}"; do
