@@ -88,7 +88,7 @@ if [ "$with_app" = 1 ]; then
   old=$tmp/old
   dpkg-deb -R "$app_deb" "$old"
   dpkg-deb -x "$dump_deb" "$old"
-  sed -i 's/^Version: .*/Version: 1.1.0/; /^Depends:/s/, *tavrel-dump ([^)]*)//' "$old/DEBIAN/control"
+  sed -i -E 's/^Version: .*/Version: 1.1.0/; /^Depends:/{s/ *tavrel-dump \([^)]*\),?//; s/, *$//}' "$old/DEBIAN/control"
   (cd "$old" && find usr -type f -printf '%P\n' | sort | sed 's|^|usr/|' |
     xargs -d '\n' md5sum) >"$old/DEBIAN/md5sums"
   dpkg-deb --root-owner-group -Zxz -b "$old" "$tmp/tavrel_1.1.0_amd64.deb" >/dev/null ||
