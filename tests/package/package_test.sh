@@ -43,13 +43,20 @@ done
 [ "$(ls "$tmp/out"/*.deb | wc -l)" -eq "${#packages[@]}" ] ||
   fail "cpack wrote other packages: $(ls "$tmp/out"/*.deb)"
 
-# Reproducible: a second cpack, at another time and under another umask, gives the same bytes.
+# Reproducible: a second cpack, at another time and under another umask, packs the same
+# bytes. Only the mode fields of the outer ar headers may differ: CPack 3.25 writes there
+# the modes its own files got from the umask, which dpkg ignores.
 sleep 1
 pack "$tmp/again" 022
 for p in "${packages[@]}"; do
-  cmp -s "$(deb_of "$p")" "$tmp/again/$(basename "$(deb_of "$p")")" ||
-    fail "two builds of $p differ: $(
-      cmp "$(deb_of "$p")" "$tmp/again/$(basename "$(deb_of "$p")")" 2>&1)"
+  first=$(deb_of "$p") second=$tmp/again/$(basename "$(deb_of "$p")")
+  [ "$(ar t "$first")" = "$(ar t "$second")" ] || fail "two builds of $p hold other members"
+  [ "$(ar tv "$first" | cut -d ' ' -f 2-)" = "$(ar tv "$second" | cut -d ' ' -f 2-)" ] ||
+    fail "two builds of $p differ in their members' sizes or dates"
+  for member in $(ar t "$first"); do
+    cmp -s <(ar p "$first" "$member") <(ar p "$second" "$member") ||
+      fail "two builds of $p differ in $member"
+  done
 done
 
 # The date cpack packs with comes from the changelog alone: the same in a tree without git
@@ -144,9 +151,11 @@ done
 if command -v lintian >/dev/null; then
   debs=()
   for p in "${packages[@]}"; do debs+=("$(deb_of "$p")"); done
-  out=$(lintian --pedantic --fail-on error,warning,info,pedantic "${debs[@]}" 2>&1)
+  # Tags go to standard output; standard error holds notes such as running as root.
+  out=$(lintian --pedantic --fail-on error,warning,info,pedantic "${debs[@]}" 2>"$tmp/lintian.err")
   status=$?
-  [ "$status" -eq 0 ] && [ -z "$out" ] || fail "lintian --pedantic (status $status) says: $out"
+  [ "$status" -eq 0 ] && [ -z "$out" ] ||
+    fail "lintian --pedantic (status $status) says: $out $(cat "$tmp/lintian.err")"
 else
   fail "lintian is missing (scripts/setup installs it)"
 fi

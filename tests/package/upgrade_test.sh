@@ -99,7 +99,8 @@ if [ "$with_app" = 1 ]; then
   if ! in_root "$root" -i "$tmp/tavrel_1.1.0_amd64.deb" >"$tmp/upgrade.log" 2>&1; then
     cat "$tmp/upgrade.log" >&2
     fail "the 1.1.0-shaped tavrel does not install"
-  elif ! in_root "$root" -i "$dump_deb" "$app_deb" >>"$tmp/upgrade.log" 2>&1; then
+  # As apt runs dpkg: a package that Breaks an installed one deconfigures it for the upgrade.
+  elif ! in_root "$root" --auto-deconfigure -i "$dump_deb" "$app_deb" >>"$tmp/upgrade.log" 2>&1; then
     cat "$tmp/upgrade.log" >&2
     fail "the new pair does not install over tavrel 1.1.0"
   else
