@@ -316,9 +316,15 @@ void TFrmMain::itmHelpClick() {
 
 void TFrmMain::itmAboutClick() {
   const QString name = QString("Tavrel v") + kTavrelShortVersion;
-  QMessageBox box(QMessageBox::NoIcon, name,
-                  name + QString::fromUtf8(", Copyright \u00A9 2026 Norquin"), QMessageBox::Ok,
-                  this);
+  // The caption's major.minor cannot tell two releases of one series apart: the full
+  // version follows the notice, with the Qt the program runs on (not the one it was built
+  // against), which is what a report of a fault needs.
+  const QString text =
+      name + QString::fromUtf8(", Copyright \u00A9 2026 Norquin\n") +
+      QString("Version %1, running on Qt %2")
+          .arg(QString::fromLatin1(kTavrelVersion), QString::fromLatin1(qVersion()));
+  QMessageBox box(QMessageBox::NoIcon, name, text, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
   box.setObjectName("aboutBox");
   box.exec();
 }

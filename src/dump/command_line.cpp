@@ -148,10 +148,17 @@ Python reads it back with os.fsencode). In text and on standard error '\' is dou
 and such a byte is \xNN, with the escapes above. So no name is ever written as another.
 
 JSON output (--json): one line per FILE, in the order given:
-  {"schema":2,"file":FILE,"status":STATUS,"error":TEXT or null,"nodes":[NODE,...]}
+  {"schema":2,"file":FILE,"status":STATUS,"error":TEXT or null,"size":BYTES or null,
+   "nodes":[NODE,...],"problems":[PROBLEM,...]}
   schema  2 for the shapes described here; a later change of shape changes it
-  status  "ok": walked whole; "damaged": the walk ended in an "Error" node;
-          "refused": the file could not be shown (error holds why; nodes is [])
+  status  "ok": walked whole; "damaged": the walk ended in an "Error" node or met a
+          problem; "refused": the file could not be shown (error holds why; size is
+          null, nodes and problems are [])
+  size    the file's size in bytes
+  problems
+          every fault the walk met, in file order: {"offset":N,"text":TEXT}, its file
+          offset and a sentence (in text output, lines "problem at offset N: TEXT"
+          after the tree)
   NODE, in the order of the tree, each parent before its subchunks:
   depth       nesting level, 0 at the top
   parent      index in nodes of the node's list; null at the top
@@ -169,6 +176,7 @@ JSON output (--json): one line per FILE, in the order given:
   title       the list's or chunk's description name ("unknown" for an undescribed
               list, "" for an undescribed chunk)
   fields      [FIELD,...] of a described chunk
+  afterRiff   true at or under a chunk after the RIFF chunk; absent elsewhere
   FIELD:
   name        the row's name as the window shows it
   group, index, field
@@ -194,8 +202,8 @@ JSON node lines (--json-nodes): per node one line {"schema":2,"file":FILE,"index
   in the exit status.
 Example:
   $ tavrel-dump --json tone.wav
-  {"schema":2,"file":"tone.wav","status":"ok","error":null,"nodes":[{"depth":0,
-  "parent":null,"text":"RIFF(WAVE)","id":"RIFF","listType":"WAVE","offset":0,
+  {"schema":2,"file":"tone.wav","status":"ok","error":null,"size":5088,"nodes":[{
+  "depth":0,"parent":null,"text":"RIFF(WAVE)","id":"RIFF","listType":"WAVE","offset":0,
   "listOffset":null,"size":5076,"subchunks":12,"sizeField":5080,"dataOffset":12,
   "title":"WAVE audio","fields":[]},{"depth":1,"parent":0,"text":"fmt ","id":"fmt ",
   "listType":null,"offset":12,"listOffset":0,"size":16,"subchunks":null,"sizeField":16,
@@ -203,7 +211,7 @@ Example:
   "value":1,"enum":"PCM","text":"0001 (PCM)"},{"name":"Channels","type":"u16","value":2,
   "text":"2"},...]},...,{"depth":1,"parent":0,"text":"cue ",...,"fields":[...,
   {"name":"Cue point 2: Sample offset","group":"Cue point","index":2,"field":
-  "Sample offset","type":"u32","value":500,"text":"500"},...]},...]}
+  "Sample offset","type":"u32","value":500,"text":"500"},...]},...],"problems":[]}
   (one line, broken here)
   $ tavrel-dump --json tone.wav | jq '.nodes[] | select(.id == "fmt ") | .fields[]
       | select(.name == "Sample rate") | .value'

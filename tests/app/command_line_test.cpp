@@ -135,9 +135,10 @@ class CommandLineTest : public QObject {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("printedStart");
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "tavrel 1.1.0\n";
+    QTest::newRow("--version") << QStringList{"--version"} << 0
+                               << QString("tavrel " TAVREL_PROJECT_VERSION "\n");
     QTest::newRow("--version after a file")
-        << QStringList{"a.wav", "--version"} << 0 << "tavrel 1.1.0\n";
+        << QStringList{"a.wav", "--version"} << 0 << QString("tavrel " TAVREL_PROJECT_VERSION "\n");
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "usage: tavrel [FILE]\n";
     QTest::newRow("a file") << QStringList{"a.wav"} << -1 << "";
     QTest::newRow("no argument") << QStringList{} << -1 << "";

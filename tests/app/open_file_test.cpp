@@ -195,16 +195,20 @@ class OpenFileTest : public QObject {
     QCOMPARE(TreeLines(frm.model()), QString(kWavTree));
   }
 
-  void aboutBoxHasItsCaption() {
+  void aboutBoxHasItsCaptionAndTheFullVersion() {
     TFrmMain frm;
     frm.show();
     const SeenBox box = CatchBox([&] { window_parts::Action(frm, "itmAbout")->trigger(); });
     // project()'s version cut to major.minor, as the caption "Tavrel v1.1" shows it.
     const QString version(TAVREL_PROJECT_VERSION);
     QCOMPARE(box.title, "Tavrel v" + version.section('.', 0, 1));
-    QVERIFY(box.text.startsWith(box.title + ", "));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
-    QVERIFY(box.text.contains("Norquin"));
+    // The notice, then the full version, which tells 1.1.0 from 1.1.1, and the Qt in use.
+    const QStringList lines = box.text.split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith(box.title + ", "));
+    QVERIFY(lines[0].contains("Norquin"));
+    QCOMPARE(lines[1], "Version " + version + ", running on Qt " + qVersion());
   }
 
   void helpShowsTheHelpFileOrNamesTheMissingOne() {

@@ -236,7 +236,7 @@ TEST_F(DumpCli, CommandLines) {
 }
 
 TEST_F(DumpCli, VersionIsTheProjects) {
-  EXPECT_EQ(RunDump({"--version"}, In()).out, "tavrel-dump 1.1.0\n");
+  EXPECT_EQ(RunDump({"--version"}, In()).out, "tavrel-dump " TAVREL_PROJECT_VERSION "\n");
 }
 
 TEST_F(DumpCli, HelpGivesTheSchemaAndTheExitStatuses) {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from the build folder: tavrel-dump (the command and the
 # descriptions, without Qt) and, when the window is built, tavrel (depending on the first).
-# Checks their control fields and file lists, that a second cpack gives the same bytes, and,
-# where lintian is installed, that it finds no error. Unpacks them into a temporary folder
-# and runs the unpacked programs there: tavrel-dump must find the unpacked descriptions.
-# Also installs into a DESTDIR and compares what arrived with install_manifest.txt.
-# usage: package_test.sh BUILD_DIR SAMPLES_DIR VERSION WITH_APP(0|1)
+# The first build runs under umask 077, a second under 022 at another time: both give the
+# same bytes, every packed folder is 0755, every file 0644 or, in bin, 0755, and every time
+# stamp is the date of the changelog's newest entry. Checks their control fields and file
+# lists, and that lintian finds nothing to remark at the pedantic level. Unpacks them into
+# a temporary folder and runs the unpacked programs there: tavrel-dump must find the
+# unpacked descriptions. Also installs into a DESTDIR under umask 077, compares what
+# arrived with install_manifest.txt and checks the modes there.
+# usage: package_test.sh BUILD_DIR SAMPLES_DIR VERSION WITH_APP(0|1) CHANGELOG
 set -uo pipefail
-build=$1 samples=$2 version=$3 with_app=$4
+build=$1 samples=$2 version=$3 with_app=$4 changelog=$5
 tmp=$(mktemp -d)
 # The build folder's install records are rewritten below; put the user's back afterwards.
 for f in install_manifest.txt install_folders.txt; do
@@ -24,13 +27,13 @@ failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
 pack() {
-  if ! cpack -G DEB -B "$1" --config "$build/CPackConfig.cmake" >"$1.log" 2>&1; then
+  if ! (umask "$2" && cpack -G DEB -B "$1" --config "$build/CPackConfig.cmake" >"$1.log" 2>&1); then
     cat "$1.log" >&2
     fail "cpack -G DEB failed"
     exit 1
   fi
 }
-pack "$tmp/out"
+pack "$tmp/out" 077
 packages=(tavrel-dump)
 [ "$with_app" = 1 ] && packages+=(tavrel)
 deb_of() { echo "$tmp/out/$1_${version}_amd64.deb"; }
@@ -40,13 +43,50 @@ done
 [ "$(ls "$tmp/out"/*.deb | wc -l)" -eq "${#packages[@]}" ] ||
   fail "cpack wrote other packages: $(ls "$tmp/out"/*.deb)"
 
-# Reproducible: a second cpack, at another time, gives the same bytes.
+# Reproducible: a second cpack, at another time and under another umask, packs the same
+# bytes. Only the mode fields of the outer ar headers may differ: CPack 3.25 writes there
+# the modes its own files got from the umask, which dpkg ignores.
 sleep 1
-pack "$tmp/again"
+pack "$tmp/again" 022
 for p in "${packages[@]}"; do
-  cmp -s "$(deb_of "$p")" "$tmp/again/$(basename "$(deb_of "$p")")" ||
-    fail "two builds of $p differ: $(
-      cmp "$(deb_of "$p")" "$tmp/again/$(basename "$(deb_of "$p")")" 2>&1)"
+  first=$(deb_of "$p") second=$tmp/again/$(basename "$(deb_of "$p")")
+  [ "$(ar t "$first")" = "$(ar t "$second")" ] || fail "two builds of $p hold other members"
+  [ "$(ar tv "$first" | cut -d ' ' -f 2-)" = "$(ar tv "$second" | cut -d ' ' -f 2-)" ] ||
+    fail "two builds of $p differ in their members' sizes or dates"
+  for member in $(ar t "$first"); do
+    cmp -s <(ar p "$first" "$member") <(ar p "$second" "$member") ||
+      fail "two builds of $p differ in $member"
+  done
+done
+
+# The date cpack packs with comes from the changelog alone: the same in a tree without git
+# (a source tarball's), unless SOURCE_DATE_EPOCH says otherwise.
+mkdir -p "$tmp/no-git/data/debian"
+cp "$changelog" "$tmp/no-git/data/debian/"
+printf 'include("%s")\nmessage("$ENV{SOURCE_DATE_EPOCH}")\n' \
+  "$samples/../cmake/package_date.cmake" >"$tmp/print_date.cmake"
+date_without_git() { # SOURCE_DATE_EPOCH, or nothing for none
+  local with=(env -u SOURCE_DATE_EPOCH)
+  [ -n "${1:-}" ] && with=(env SOURCE_DATE_EPOCH="$1")
+  "${with[@]}" cmake -DCPACK_TAVREL_SOURCE_DIR="$tmp/no-git" -P "$tmp/print_date.cmake" 2>&1
+}
+[ "$(date_without_git)" = "$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" ] ||
+  fail "without git the package date is not the changelog's: $(date_without_git)"
+[ "$(date_without_git 12345)" = 12345 ] || fail "SOURCE_DATE_EPOCH is not kept: $(date_without_git 12345)"
+
+# Modes, owners and times as packed.
+stamp=$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" '+%Y-%m-%d %H:%M:%S')
+for p in "${packages[@]}"; do
+  while read -r mode owner _ day time name; do
+    case $mode:$name in
+      d*) want=drwxr-xr-x ;;
+      -*:./usr/bin/*) want=-rwxr-xr-x ;;
+      *) want=-rw-r--r-- ;;
+    esac
+    [ "$mode" = "$want" ] || fail "$p: $name is $mode, not $want"
+    [ "$owner" = root/root ] || fail "$p: $name belongs to $owner"
+    [ "$day $time" = "$stamp" ] || fail "$p: $name is dated $day $time, not $stamp (the changelog's)"
+  done < <(dpkg-deb --fsys-tarfile "$(deb_of "$p")" | tar -tv --full-time)
 done
 
 # Control fields.
@@ -71,6 +111,11 @@ if [ "$with_app" = 1 ]; then
   done
   has_dep "$depends" "tavrel-dump (= $version)" || fail "tavrel does not depend on tavrel-dump (= $version): $depends"
 fi
+# tavrel up to 1.1.0 held tavrel-dump's files: taking them over needs both fields.
+for f in Replaces Breaks; do
+  [ "$(field tavrel-dump "$f")" = "tavrel (<< 1.2.0)" ] ||
+    fail "tavrel-dump $f: '$(field tavrel-dump "$f")', not 'tavrel (<< 1.2.0)'"
+done
 
 # File lists: programs are files, not links, in the conventional places; each file is in
 # one package only.
@@ -102,14 +147,17 @@ for p in "${packages[@]}"; do
   grep -q 'man1/.*\.1$' <<<"$listing" && fail "$p holds uncompressed manual pages"
 done
 
-# lintian, where installed (it is large, so scripts/setup does not install it).
+# lintian (scripts/setup installs it) has nothing to say, down to the pedantic level.
 if command -v lintian >/dev/null; then
   debs=()
   for p in "${packages[@]}"; do debs+=("$(deb_of "$p")"); done
-  out=$(lintian --fail-on error "${debs[@]}" 2>&1) || fail "lintian finds errors: $out"
-  [ -n "$out" ] && echo "lintian says:" && echo "$out"
+  # Tags go to standard output; standard error holds notes such as running as root.
+  out=$(lintian --pedantic --fail-on error,warning,info,pedantic "${debs[@]}" 2>"$tmp/lintian.err")
+  status=$?
+  [ "$status" -eq 0 ] && [ -z "$out" ] ||
+    fail "lintian --pedantic (status $status) says: $out $(cat "$tmp/lintian.err")"
 else
-  echo "note: lintian is not installed; its check is skipped"
+  fail "lintian is missing (scripts/setup installs it)"
 fi
 
 # Unpacked: the programs run from there and find the unpacked descriptions, not others.
@@ -139,10 +187,22 @@ rm -r "$XDG_DATA_HOME/tavrel"
 
 # cmake --install into a DESTDIR: every file that arrives is in install_manifest.txt.
 dest=$tmp/dest
-if DESTDIR=$dest cmake --install "$build" --prefix /opt/tavrel >"$tmp/install.log" 2>&1; then
+if (umask 077 && DESTDIR=$dest cmake --install "$build" --prefix /opt/tavrel >"$tmp/install.log" 2>&1); then
   (cd "$dest" && find . -type f -o -type l | sed 's|^\.||' | sort) >"$tmp/arrived"
   sed "s|^$dest||" "$build/install_manifest.txt" | sort >"$tmp/listed"
   diff "$tmp/arrived" "$tmp/listed" >&2 || fail "install_manifest.txt differs from what arrived"
+  # Whatever the umask: every folder the install made 0755, every file 0644, programs 0755.
+  while read -r mode name; do
+    case $mode:$name in
+      d*) want=drwxr-xr-x ;;
+      -*:*/bin/*) want=-rwxr-xr-x ;;
+      *) want=-rw-r--r-- ;;
+    esac
+    [ "$mode" = "$want" ] || fail "cmake --install under umask 077: $name is $mode, not $want"
+  done < <(cd "$dest" && find opt/tavrel -printf '%M %p\n')
+  [ -e "$dest/opt/tavrel/share/doc/tavrel/LICENSE" ] &&
+    fail "cmake --install puts LICENSE beside the copyright file"
+  [ -f "$dest/opt/tavrel/share/doc/tavrel/copyright" ] || fail "cmake --install installs no copyright file"
   out=$("$dest/opt/tavrel/bin/tavrel-dump" "$tmp/files/tone.wav" 2>&1)
   name=$(head -1 "$dest/opt/tavrel/share/tavrel/descriptions/wave.rld" | tr -d "\r")
   grep -qF "$name" <<<"$out" ||
