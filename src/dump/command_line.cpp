@@ -151,14 +151,19 @@ JSON output (--json): one line per FILE, in the order given:
   {"schema":2,"file":FILE,"status":STATUS,"error":TEXT or null,"size":BYTES or null,
    "nodes":[NODE,...],"problems":[PROBLEM,...]}
   schema  2 for the shapes described here; a later change of shape changes it
-  status  "ok": walked whole; "damaged": the walk ended in an "Error" node or met a
-          problem; "refused": the file could not be shown (error holds why; size is
-          null, nodes and problems are [])
+  status  "ok": walked whole (warnings alone leave a file ok); "damaged": the walk
+          ended in an "Error" node or met an error; "refused": the file could not be
+          shown (error holds why; size is null, nodes and problems are [])
   size    the file's size in bytes
   problems
-          every fault the walk met, in file order: {"offset":N,"text":TEXT}, its file
-          offset and a sentence (in text output, lines "problem at offset N: TEXT"
-          after the tree)
+          every fault the walk met, once, in the order of the offsets:
+          {"offset":N,"severity":SEVERITY,"kind":KIND,"text":TEXT}, its file offset,
+          "warning" where nothing of the file is lost or "error" where data is missing
+          or the structure cannot be read on, its kind and a sentence (in text output,
+          lines "problem at offset N (SEVERITY): TEXT" after the tree). KIND: errors
+          "truncated", "header-cut", "overrun", "too-small", "no-ds64",
+          "out-of-memory"; warnings "pad-missing", "trailing-data", "trailing-zeros",
+          "trailer" (an ID3v1 tag)
   NODE, in the order of the tree, each parent before its subchunks:
   depth       nesting level, 0 at the top
   parent      index in nodes of the node's list; null at the top
