@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "dump/escape.h"
+
 namespace dump {
 namespace {
 
@@ -28,16 +30,23 @@ bool ParseOffset(const std::string& text, uint64_t& value) {
 }
 
 constexpr Option kOptions[] = {
-    {"--json", false, [](CommandLine& line, const std::string&) { line.json = true; }},
+    {"--json", false,
+     [](CommandLine& line, const std::string&) {
+       line.bothJsonForms = line.jsonNodes;
+       line.json = true;
+     }},
     {"--json-nodes", false,
-     [](CommandLine& line, const std::string&) { line.json = line.jsonNodes = true; }},
+     [](CommandLine& line, const std::string&) {
+       line.bothJsonForms = line.json;
+       line.json = line.jsonNodes = true;
+     }},
     {"--data", true,
      [](CommandLine& line, const std::string& value) {
        uint64_t offset = 0;
        if (ParseOffset(value, offset)) {
          line.dataOffset = offset;
        } else {
-         line.error = "invalid offset '" + value + "'";
+         line.error = "invalid offset '" + TerminalName(value) + "'";
        }
      }},
     {"--help", false, [](CommandLine& line, const std::string&) { line.help = true; }},
@@ -72,7 +81,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string name = arg.substr(0, equals);
     const Option* option = FindOption(name);
     if (!option) {
-      line.error = "unknown option '" + arg + "'";
+      // Quoted as a file name is: an argument may hold anything, a terminal's controls too.
+      line.error = "unknown option '" + TerminalName(arg) + "'";
       return line;
     }
     std::string value;
@@ -92,10 +102,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     option->apply(line, value);
     if (line.help || line.version || !line.error.empty()) return line;
   }
-  if (line.files.empty() && !line.checkDescription)
+  if (line.checkDescription) {
+    // One description, and nothing that would be ignored beside it.
+    if (!line.files.empty() || line.json || line.dataOffset)
+      line.error = "--check-description takes one description and no other option or file";
+  } else if (line.files.empty()) {
     line.error = "no file given";
-  else if (line.dataOffset && line.files.size() != 1)
+  } else if (line.dataOffset && line.files.size() != 1) {
     line.error = "--data takes one file";
+  } else if (line.dataOffset && line.json) {
+    line.error = "--data writes bytes, not JSON: use it without --json or --json-nodes";
+  } else if (line.json && line.jsonNodes && line.bothJsonForms) {
+    line.error = "--json and --json-nodes are two forms: choose one";
+  }
   return line;
 }
 
@@ -121,8 +140,9 @@ Options:
   --data OFFSET
               write the data of the chunk whose header is at OFFSET (decimal, or hex
               after 0x) of FILE to standard output as it stands: the bytes that the
-              window's hex dump shows, any number; exit 2 when no chunk's header is
-              at OFFSET, 1 when the file ends before the data does
+              window's hex dump shows, from the node's dataOffset (a list's after its
+              list type), any number; exit 2 when no chunk's header is at OFFSET, 1
+              when the file ends before the data does
   -h, --help  print this help and exit
   --version   print the version and exit
   --check-description DESCRIPTION
@@ -144,8 +164,10 @@ each byte that is not UTF-8 as \xNN.
 
 File names: in JSON "file" is FILE exactly as given when it is valid UTF-8; a byte
 that is not part of valid UTF-8 is written as the lone surrogate \udcNN (NN its value;
-Python reads it back with os.fsencode). In text and on standard error '\' is doubled
-and such a byte is \xNN, with the escapes above. So no name is ever written as another.
+Python reads it back with os.fsencode), and the record also has "fileHex", the name's
+bytes as hexadecimal pairs (jq turns lone surrogates into U+FFFD). In text and on
+standard error '\' is doubled and such a byte is \xNN, with the escapes above. So no
+name is ever written as another.
 
 JSON output (--json): one line per FILE, in the order given:
   {"schema":2,"file":FILE,"status":STATUS,"error":TEXT or null,"size":BYTES or null,
@@ -230,8 +252,11 @@ supported", "Not a RIFF file"; or "File too short" (under eight bytes) or "The c
 structure is damaged".
 
 Exit status: 0 when every FILE was walked whole; 1 when some FILE is damaged; 2 when
-some FILE was refused, on a usage error, or when the output could not be written. The
-highest applies.
+some FILE was refused, on a usage error, or when memory ran out; 3 when the output
+could not be written ("write error: REASON" on standard error). The highest applies.
+Options that cannot be used together are a usage error: --json with --json-nodes,
+--data with either, --check-description with a FILE. An option's value may also follow
+it as --data=OFFSET.
 )HELP";
 
 }  // namespace dump

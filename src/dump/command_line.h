@@ -12,6 +12,7 @@ namespace dump {
 struct CommandLine {
   bool json = false;
   bool jsonNodes = false;              // --json-nodes: one JSON line per node
+  bool bothJsonForms = false;          // --json and --json-nodes were both given
   std::optional<uint64_t> dataOffset;  // --data OFFSET: the data of the chunk there
   bool help = false;
   bool version = false;
@@ -22,6 +23,8 @@ struct CommandLine {
 
 // Reads the arguments after the program's name. Options come before "--" (which ends
 // them); "--help" and "--version" end the reading at once, as the first usage error does.
+// Options that cannot be used together are a usage error. What a usage error quotes of
+// the arguments is escaped as file names are.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 inline constexpr std::string_view kProgramName = "tavrel-dump";

@@ -45,12 +45,11 @@ std::string RefusalText(const Opened& opened) {
   return text;
 }
 
-void JsonRecordStart(OutBuffer& out, const std::string& jsonName, std::string_view status,
+void JsonRecordStart(OutBuffer& out, const std::string& path, std::string_view status,
                      std::string_view error, std::optional<uint64_t> size) {
   out.Append("{\"schema\":");
   out.PutNumber(kJsonSchema);
-  out.Append(",\"file\":");
-  out.Append(jsonName);
+  out.Append(JsonFileKeys(path));
   out.Append(",\"status\":\"");
   out.Append(status);
   out.Append("\",\"error\":");
@@ -103,7 +102,7 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     if (opened.riff.outcome != inspector::OpenOutcome::kShown) {
       const std::string text = RefusalText(opened);
       if (options.json && !options.jsonNodes) {
-        JsonRecordStart(out, JsonName(path), "refused", text, std::nullopt);
+        JsonRecordStart(out, path, "refused", text, std::nullopt);
         out.Append("],\"problems\":[]}\n");
       }
       if (!out.Flush()) return status;
@@ -115,10 +114,9 @@ int DumpFiles(const std::vector<std::string>& files, const DumpOptions& options,
     const bool damaged = counted.damaged();
     DumpOptions fileOptions = options;
     if (options.jsonNodes) {
-      fileOptions.nodeLineHead =
-          "{\"schema\":" + std::to_string(kJsonSchema) + ",\"file\":" + JsonName(path);
+      fileOptions.nodeLineHead = "{\"schema\":" + std::to_string(kJsonSchema) + JsonFileKeys(path);
     } else if (options.json) {
-      JsonRecordStart(out, JsonName(path), damaged ? "damaged" : "ok", damaged ? kDamaged : "",
+      JsonRecordStart(out, path, damaged ? "damaged" : "ok", damaged ? kDamaged : "",
                       opened.riff.fileSize);
     } else if (files.size() > 1) {
       out.Append(headingWritten ? "\n==> " : "==> ");
@@ -183,10 +181,15 @@ int DumpChunkData(const std::string& path, uint64_t offset, const std::string& a
     report("no chunk header at offset " + std::to_string(offset));
     return kExitRefused;
   }
-  // By the 64-bit size that may stand for the size field; bytes that form no chunk are
+  // The bytes the JSON's dataOffset names, by the 64-bit size that may stand for the size
+  // field: a list's data begins after its list type, and bytes that form no chunk are
   // their own data.
-  const uint64_t begin = offset + (tree.IsTrailing(found) ? 0 : riff::kHeaderSize);
-  const uint64_t end = begin + tree.DataSize(found);
+  const bool list = tree.IsList(found);
+  const uint64_t begin = offset + (tree.IsTrailing(found) ? 0
+                                   : list                 ? riff::kListHeaderSize
+                                                          : riff::kHeaderSize);
+  const uint64_t end =
+      begin + tree.DataSize(found) - (list ? std::min<uint64_t>(tree.DataSize(found), 4) : 0);
   std::vector<uint8_t> block(static_cast<size_t>(1) << 20);
   for (uint64_t at = begin; at < end;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), end - at));

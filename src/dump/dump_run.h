@@ -14,9 +14,10 @@
 namespace dump {
 
 enum ExitStatus : int {
-  kExitOk = 0,       // every file walked whole
-  kExitDamaged = 1,  // some file ended in an "Error" node
-  kExitRefused = 2,  // some file could not be shown, or the command line was wrong
+  kExitOk = 0,          // every file walked whole
+  kExitDamaged = 1,     // some file ended in an "Error" node
+  kExitRefused = 2,     // some file could not be shown, or the command line was wrong
+  kExitWriteError = 3,  // the output could not be written (but to a closed pipe)
 };
 
 // Receives one line for standard error, without its newline.

@@ -157,6 +157,20 @@ std::string TerminalName(std::string_view name) {
   });
 }
 
+std::string JsonFileKeys(std::string_view name) {
+  std::string keys = ",\"file\":" + JsonName(name);
+  if (!inspector::IsValidUtf8(name)) {
+    keys += ",\"fileHex\":\"";
+    for (const char c : name) {
+      const auto byte = static_cast<uint8_t>(c);
+      keys += kHexLower[byte >> 4];
+      keys += kHexLower[byte & 0xF];
+    }
+    keys += '"';
+  }
+  return keys;
+}
+
 std::string JsonName(std::string_view name) {
   // Built by appending: GCC 12 warns falsely (-Wrestrict) about "..." + a temporary.
   std::string text(1, '"');

@@ -36,6 +36,10 @@ std::string TerminalSafe(std::string_view text);
 //   Python's "surrogateescape" reads it: os.fsencode gives the bytes back).
 std::string TerminalName(std::string_view name);
 std::string JsonName(std::string_view name);
+// The keys that name a file in a JSON record: "file" as JsonName gives it and, where the
+// name is not valid UTF-8 (so that a reader such as jq may replace what it cannot read),
+// "fileHex" with its bytes as hexadecimal pairs. Each after a comma.
+std::string JsonFileKeys(std::string_view name);
 
 // A text of any bytes (what is read of a description file) for a terminal: valid UTF-8
 // kept whole with TerminalSafe's escapes, every other byte as \xNN.

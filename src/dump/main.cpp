@@ -40,6 +40,16 @@ void ErrorLine(std::string_view line) {
   WriteAll(STDERR_FILENO, std::string(line) + "\n");
 }
 
+// Writes the whole of `text` to standard output; a failure is said, and its status is
+// one that no input can cause.
+int WriteOut(std::string_view text, int status) {
+  const int error = WriteAll(STDOUT_FILENO, text);
+  if (error == 0) return status;
+  if (error == EPIPE) return dump::kExitRefused;  // a reader that stopped reading: quietly
+  ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(error));
+  return dump::kExitWriteError;
+}
+
 // The user's decimal separator, as the window takes it from the locale.
 std::string LocaleDecimalSeparator() {
   std::setlocale(LC_NUMERIC, "");
@@ -84,8 +94,7 @@ int CheckDescriptionFile(const std::string& path) {
         sizeError ? descriptions::NotReadText(dump::TerminalName(path),
                                               descriptions::kMaxDescriptionSize, true)
                   : descriptions::NotReadText(dump::TerminalName(path), size);
-    if (WriteAll(STDOUT_FILENO, line + "\n") != 0) return dump::kExitRefused;
-    return dump::kExitDamaged;
+    return WriteOut(line + "\n", dump::kExitDamaged);
   }
   // Everything shown of the file is escaped: a description is no more trusted than a file.
   std::ostringstream report;
@@ -93,8 +102,7 @@ int CheckDescriptionFile(const std::string& path) {
   std::string shown;
   std::istringstream lines(report.str());
   for (std::string line; std::getline(lines, line);) shown += dump::TerminalBytes(line) + "\n";
-  if (WriteAll(STDOUT_FILENO, shown) != 0) return dump::kExitRefused;
-  return clean ? dump::kExitOk : dump::kExitDamaged;
+  return WriteOut(shown, clean ? dump::kExitOk : dump::kExitDamaged);
 }
 
 }  // namespace
@@ -111,7 +119,7 @@ int main(int argc, char** argv) {
     const std::string text = line.help
                                  ? std::string(dump::kHelpText)
                                  : std::string(dump::kProgramName) + " " + kTavrelVersion + "\n";
-    return WriteAll(STDOUT_FILENO, text) == 0 ? dump::kExitOk : dump::kExitRefused;
+    return WriteOut(text, dump::kExitOk);
   }
   if (line.checkDescription) return CheckDescriptionFile(*line.checkDescription);
 
@@ -124,9 +132,9 @@ int main(int argc, char** argv) {
   });
   const auto finish = [&](int status) {
     if (!out.failed()) return status;
-    if (writeError != EPIPE)
-      ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
-    return static_cast<int>(dump::kExitRefused);
+    if (writeError == EPIPE) return static_cast<int>(dump::kExitRefused);
+    ErrorLine(std::string(dump::kProgramName) + ": write error: " + std::strerror(writeError));
+    return static_cast<int>(dump::kExitWriteError);
   };
   dump::DumpOptions options;
   options.json = line.json;

@@ -190,14 +190,18 @@ TEST_F(DumpScripts, NamesOfAnyBytesStayApart) {
   dir_.Write("caf\xE9.riff", kOk);
   dir_.Write("caf\xC3\xA9.riff", kOk);
   Expect({"--json", "caf\xE9.riff", "caf\xC3\xA9.riff"}, In(),
-         OkRecord("\"caf\\udce9.riff\"") + OkRecord("\"caf\xC3\xA9.riff\""), "", 0);
+         OkRecord("\"caf\\udce9.riff\",\"fileHex\":\"636166e92e72696666\"") +
+             OkRecord("\"caf\xC3\xA9.riff\""),
+         "", 0);
   Expect({"caf\xE9.riff", "caf\xC3\xA9.riff"}, In(),
          "==> caf\\xE9.riff <==\n" + kOkText + "\n==> caf\xC3\xA9.riff <==\n" + kOkText, "", 0);
-  Expect({"--json", "b\xFF\\\xE2\x80\xAE.riff"}, In(),
-         "{\"schema\":2,\"file\":\"b\\udcff\\\\\\u202e.riff\",\"status\":\"refused\",\"error\":"
-         "\"Error opening file: No such file or directory\",\"size\":null,\"nodes\":[],"
-         "\"problems\":[]}\n",
-         "tavrel-dump: b\\xFF\\\\\\u202E.riff: Error opening file: No such file or directory\n", 2);
+  Expect(
+      {"--json", "b\xFF\\\xE2\x80\xAE.riff"}, In(),
+      "{\"schema\":2,\"file\":\"b\\udcff\\\\\\u202e.riff\",\"fileHex\":\"62ff5ce280ae2e72696666\","
+      "\"status\":\"refused\",\"error\":"
+      "\"Error opening file: No such file or directory\",\"size\":null,\"nodes\":[],"
+      "\"problems\":[]}\n",
+      "tavrel-dump: b\\xFF\\\\\\u202E.riff: Error opening file: No such file or directory\n", 2);
 }
 
 TEST_F(DumpScripts, TextsThatWouldTurnTheLineAround) {
@@ -323,11 +327,11 @@ TEST_F(DumpScripts, DataOfOneChunk) {
        "xyz",
        "",
        0},
-      {"a list: its type and children",
+      {"a list: its children, after its type, from its dataOffset",
        {"--data", "12", "nested.riff"},
-       std::string("outrabcd\x0A\0\0\0"
+       std::string("abcd\x0A\0\0\0"
                    "0123456789",
-                   22),
+                   18),
        "",
        0},
       {"no header there",
@@ -404,6 +408,54 @@ TEST_F(DumpScripts, KindsKeepTheirListScopeAndHeldOffsets) {
       "    abcd  File Offset: 36  List Offset: 16  Chunk Size: 4  Subchunks: n/a\n"
       "    abcd  File Offset: 48  List Offset: 28  Chunk Size: 4  Subchunks: n/a\n"))
       << held.out;
+}
+
+// What the command line quotes of its arguments is escaped as file names are; options that
+// cannot be used together are refused; a failed write says so with a status of its own.
+TEST_F(DumpScripts, UsageErrorsAndWriteErrors) {
+  const std::string hint = "Try 'tavrel-dump --help' for more information.\n";
+  const DataCase cases[] = {
+      {"an unknown option with a terminal's controls",
+       {"-\x1B]8;;http:evil\a\x1B[2J.wav"},
+       "",
+       "tavrel-dump: unknown option '-\\x1B]8;;http:evil\\x07\\x1B[2J.wav'\n" + hint,
+       2},
+      {"an offset with them",
+       {"--data", "1\x1B[2J", "ok.riff"},
+       "",
+       "tavrel-dump: invalid offset '1\\x1B[2J'\n" + hint,
+       2},
+      {"both JSON forms",
+       {"--json", "--json-nodes", "ok.riff"},
+       "",
+       "tavrel-dump: --json and --json-nodes are two forms: choose one\n" + hint,
+       2},
+      {"data as JSON",
+       {"--data", "12", "--json", "ok.riff"},
+       "",
+       "tavrel-dump: --data writes bytes, not JSON: use it without --json or --json-nodes\n" + hint,
+       2},
+      {"two descriptions",
+       {"--check-description", "test.rld", "ok.riff"},
+       "",
+       "tavrel-dump: --check-description takes one description and no other option or file\n" +
+           hint,
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Expect(c.args, In(), c.out, c.err, c.status);
+  }
+  RunOptions full = In();
+  full.wrapper = {"/bin/sh", "-c", "exec \"$0\" \"$@\" > /dev/full"};
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                               {"--version"},
+                                               {"--check-description", "test.rld"},
+                                               {"ok.riff"},
+                                               {"--data", "12", "ok.riff"}}) {
+    SCOPED_TRACE(args.front());
+    Expect(args, full, "", "tavrel-dump: write error: No space left on device\n", 3);
+  }
 }
 
 }  // namespace
