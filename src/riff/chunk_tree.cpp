@@ -8,6 +8,10 @@
 
 namespace riff {
 
+size_t ChunkTree::BlockBytes() {
+  return kBlockSize * sizeof(StoredNode);
+}
+
 int32_t ChunkTree::Append(uint64_t offset, uint32_t id, uint32_t listType, uint32_t size,
                           int32_t parent) {
   return Append(offset, id, listType, size, parent, IsContainer(id));

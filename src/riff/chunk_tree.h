@@ -93,6 +93,8 @@ bool HasError(const std::vector<Problem>& problems);
 class ChunkTree final {
  public:
   ChunkTree() = default;
+  // The bytes of one block of nodes, as they are allocated.
+  static size_t BlockBytes();
   ChunkTree(ChunkTree&&) noexcept = default;
   ChunkTree& operator=(ChunkTree&&) noexcept = default;
 
@@ -163,7 +165,9 @@ class ChunkTree final {
   void SortProblems() { riff::SortProblems(problems_); }
 
  private:
-  static constexpr uint32_t kBlockShift = 16;
+  // A block fills whole huge pages (3 of 2 MiB), so that it is advised as such and loses
+  // nothing to rounding: filling it costs a page fault per 2 MiB, not per 4 KiB.
+  static constexpr uint32_t kBlockShift = 18;
   static constexpr uint32_t kBlockSize = 1u << kBlockShift;
 
   struct StoredNode {

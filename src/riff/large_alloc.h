@@ -9,6 +9,17 @@
 
 namespace riff {
 
+inline constexpr size_t kHugePage = size_t{1} << 21;
+
+// Whether an allocation of `bytes` is advised as huge pages, and how many bytes it then
+// takes (a whole number of huge pages).
+constexpr bool AdvisedAsHugePages(size_t bytes) {
+  return bytes >= kHugePage;
+}
+constexpr size_t AllocatedBytes(size_t bytes) {
+  return AdvisedAsHugePages(bytes) ? (bytes + kHugePage - 1) & ~(kHugePage - 1) : bytes;
+}
+
 void* AllocateLarge(size_t bytes);
 
 struct FreeLarge {

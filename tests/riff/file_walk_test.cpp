@@ -6,6 +6,7 @@
 #include <new>
 
 #include "riff/fourcc.h"
+#include "riff/large_alloc.h"
 #include "riff/walk.h"
 #include "support/riff_builder.h"
 
@@ -377,6 +378,18 @@ TEST(FileWalk, ProgressIsAskedAndCanStopTheWalk) {
       EXPECT_EQ(Describe(tree), WalkWhole(file));  // asking changes nothing
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The node store's blocks are advised as huge pages, and lose nothing to rounding: a
+// store of 24-byte nodes in blocks of 1.5 MiB was neither.
+TEST(ChunkTreeBlocks, FillWholeHugePages) {
+  const size_t bytes = riff::ChunkTree::BlockBytes();
+  EXPECT_TRUE(riff::AdvisedAsHugePages(bytes)) << bytes;
+  EXPECT_EQ(riff::AllocatedBytes(bytes), bytes);
 }
 
 }  // namespace
