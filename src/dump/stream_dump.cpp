@@ -18,6 +18,7 @@
 #include "inspector/id3v1_rows.h"
 #include "inspector/sibling_index.h"
 #include "riff/block_reader.h"
+#include "riff/block_stack.h"
 #include "riff/fourcc.h"
 #include "riff/narrow.h"
 #include "riff/walk_chunks.h"
@@ -398,7 +399,7 @@ class StreamWriter final : public riff::ChunkSink {
   size_t nextList_ = 0;  // the next list's place in counts_
   bool afterRiff_ = false;
   Level root_{0, riff::kNoParent, 0};
-  std::vector<Level> levels_;  // the open lists, innermost last
+  riff::BlockStack<Level> levels_;  // the open lists, innermost last
   // Only when layouts choose by other chunks: the root level's, then one per open list.
   std::vector<SiblingsSeen> seen_;
 

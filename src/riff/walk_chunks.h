@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "riff/block_reader.h"
+#include "riff/block_stack.h"
 #include "riff/fourcc.h"
 #include "riff/walk.h"
 
@@ -157,7 +158,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
   using namespace walk_detail;
   BlockReader reader(source);
   const int64_t rootEnd = static_cast<int64_t>(start) + length;
-  std::vector<OpenList> open;
+  BlockStack<OpenList> open;
   int32_t current = kNoParent;
   int64_t currentEnd = rootEnd;
   uint64_t pos = start;
@@ -191,7 +192,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
     sink.Fault(Problem{offset, std::move(text), node, kind});
   };
   auto closeAll = [&] {
-    for (auto it = open.rbegin(); it != open.rend(); ++it) sink.Closed(it->handle);
+    for (size_t i = open.size(); i-- > 0;) sink.Closed(open[i].handle);
     return WalkResult{false, pos};
   };
   auto stop = [&](uint64_t offset, std::string text, int32_t node, ProblemKind kind) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "riff/block_stack.h"
 #include "riff/fourcc.h"
 #include "riff/large_alloc.h"
 #include "riff/walk.h"
@@ -390,6 +391,34 @@ TEST(ChunkTreeBlocks, FillWholeHugePages) {
   const size_t bytes = riff::ChunkTree::BlockBytes();
   EXPECT_TRUE(riff::AdvisedAsHugePages(bytes)) << bytes;
   EXPECT_EQ(riff::AllocatedBytes(bytes), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// Records pushed across the small first block and whole blocks after it come back as
+// pushed, after pops and pushes again.
+TEST(BlockStack, KeepsItsRecordsAcrossBlocks) {
+  struct Record {
+    uint64_t a;
+    uint32_t b;
+  };
+  riff::BlockStack<Record> stack;
+  const size_t count =
+      riff::BlockStack<Record>::kFirst + 2 * riff::BlockStack<Record>::kPerBlock + 3;
+  for (size_t i = 0; i < count; ++i) stack.push_back({i, uint32_t(i * 7)});
+  EXPECT_EQ(stack.size(), count);
+  for (size_t i = 0; i < count; i += 997) {
+    EXPECT_EQ(stack[i].a, i);
+    EXPECT_EQ(stack[i].b, uint32_t(i * 7));
+  }
+  for (size_t i = 0; i < riff::BlockStack<Record>::kPerBlock + 5; ++i) stack.pop_back();
+  EXPECT_EQ(stack.back().a, count - riff::BlockStack<Record>::kPerBlock - 6);
+  stack.push_back({42, 42});
+  EXPECT_EQ(stack.back().a, 42u);
+  EXPECT_EQ(stack[riff::BlockStack<Record>::kFirst - 1].a, riff::BlockStack<Record>::kFirst - 1);
+  EXPECT_EQ(stack[riff::BlockStack<Record>::kFirst].a, riff::BlockStack<Record>::kFirst);
 }
 
 }  // namespace
