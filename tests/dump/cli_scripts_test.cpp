@@ -382,6 +382,19 @@ TEST_F(DumpScripts, DataPastTheChunksAndByDs64Sizes) {
                                Chunk("ds64", Cat({le64(48 + 10), le64(10), le64(0), Le32(0)})),
                                Chunk("data", Raw("0123456789"), 0xFFFFFFFF)}));
   Expect({"--data", "48", "wide.rf64"}, In(), "0123456789", "", 0);
+
+  // Cut inside the data chunk's header: the "Error" node shows the RF64 chunk by its
+  // ds64 size, as its own node does, not by its size field of 0xFFFFFFFF.
+  dir_.Write("cut.rf64",
+             Cat({Raw("RF64"), Le32(0xFFFFFFFF), Raw("WAVE"),
+                  Chunk("ds64", Cat({le64(5ull << 30), le64(10), le64(0), Le32(0)})), Raw("da")}));
+  const Result cut = RunDump({"cut.rf64"}, In());
+  EXPECT_NE(cut.out.find("RF64(WAVE)  File Offset: 0  List Offset: n/a  Chunk Size: 5368709116 "),
+            std::string::npos)
+      << cut.out;
+  EXPECT_NE(cut.out.find("Error  File Offset: 0  List Offset: n/a  Chunk Size: 5368709116  "),
+            std::string::npos)
+      << cut.out;
 }
 
 // Lines the dump makes fast from a kind met before: a data chunk under LIST INFO is not
