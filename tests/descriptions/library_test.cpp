@@ -37,16 +37,11 @@ const struct {
   const char* sample;
   Bytes (*form)();
 } kForms[] = {
-    {"tone.wav", WavForm},
-    {"clip.avi", AviForm},
-    {"opendml.avi", OpenDmlForm},
-    {"animated.webp", WebpAnimatedForm},
-    {"still.webp", WebpStillForm},
-    {"bank.sf2", SoundFontForm},
-    {"spinner.ani", AconForm},
-    {"drums.dls", DlsForm},
-    {"colours.pal", PalForm},
-    {"silence.rmi", RmidForm},
+    {"tone.wav", WavForm},           {"clip.avi", AviForm},
+    {"opendml.avi", OpenDmlForm},    {"animated.webp", WebpAnimatedForm},
+    {"still.webp", WebpStillForm},   {"bank.sf2", SoundFontForm},
+    {"spinner.ani", AconForm},       {"drums.dls", DlsForm},
+    {"colours.pal", PalForm},        {"silence.rmi", RmidForm},
     {"truncated.wav", TruncatedWav},
 };
 
@@ -90,6 +85,26 @@ TEST(Library, CountedGroupsStopAtTheirCount) {
     const std::string shown = Show(c.file);
     EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
     EXPECT_EQ(shown.find(c.notShown), std::string::npos) << shown;
+  }
+}
+
+// Readings where the library once differed from the independent readers (sf2dump).
+TEST(Library, ReadingsAsIndependentReadersGiveThem) {
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* shown;
+  } kCases[] = {
+      {"SoundFont overridingRootKey of -1: the sample's own key",
+       List("RIFF", "sfbk",
+            {List("LIST", "pdta",
+                  {Chunk("pgen", Cat({Le16s({58}), Bytes{0xFF, 0xFF}, Zeros(4)}))})}),
+       "Generator 1: Amount = -1\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string shown = Show(c.file);
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
   }
 }
 
