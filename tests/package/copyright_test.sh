@@ -77,7 +77,7 @@ while IFS= read -r -d '' sources; do
       done
     done
   done < <(grep -E '^\| *[^ -]' "$sources" | grep -v '^| *File *|')
-done < <(find "$src" -name SOURCES.md -not -path '*/build*' -not -path '*/.git/*' -print0)
+done < <(find "$src" \( -path "$src/build*" -o -path "$src/.git" \) -prune -o -name SOURCES.md -print0)
 
 # Every licence named without its text has one.
 while IFS=$'\t' read -r _ licence; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from the build folder: tavrel-dump (the command and the
 # descriptions, without Qt) and, when the window is built, tavrel (depending on the first).
-# The first build runs under umask 077, a second under 022 at another time: both give the
+# The first build runs under umask 077, a second under 022 at another time: both pack the
 # same bytes, every packed folder is 0755, every file 0644 or, in bin, 0755, and every time
 # stamp is the date of the changelog's newest entry. Checks their control fields and file
 # lists, and that lintian finds nothing to remark at the pedantic level. Unpacks them into
