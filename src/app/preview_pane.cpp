@@ -1,0 +1,34 @@
+#include "app/preview_pane.h"
+
+#include <QStackedLayout>
+
+#include "app/waveform_view.h"
+#include "inspector/document.h"
+#include "preview/wave_source.h"
+
+PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
+  setAccessibleName("Preview");
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  waveform_ = new WaveformView(this);
+  waveform_->setObjectName("waveform");
+  stack_->addWidget(waveform_);
+  connect(waveform_, &WaveformView::bytesChosen, this, &PreviewPane::bytesChosen);
+}
+
+bool PreviewPane::ShowNode(const std::shared_ptr<const inspector::Document>& document,
+                           int32_t node) {
+  if (document) {
+    if (auto wave = preview::FindWaveSource(document->tree(), document->file(), node)) {
+      waveform_->SetSource(document, std::move(*wave));
+      stack_->setCurrentWidget(waveform_);
+      return true;
+    }
+  }
+  Clear();
+  return false;
+}
+
+void PreviewPane::Clear() {
+  waveform_->Clear();
+}
