@@ -28,16 +28,17 @@ class Tally final {
     return static_cast<uint64_t>((Wide{column} * extent_ + columns_ - 1) / columns_);
   }
 
-  // Adds the bytes [from, to) to one band. A band's chunks do not overlap and come in
-  // file order, so the column of their first byte is found by stepping the band's
-  // cursor, not by dividing; a chunk within one column costs no division at all.
-  void Add(int band, uint64_t from, uint64_t to, ChunkKind kind) {
+  // Adds the bytes [from, to) to one band; true when they lie within one column. A
+  // band's chunks do not overlap and come in file order, so the column of their first
+  // byte is found by stepping the band's cursor, not by dividing; a chunk within one
+  // column costs no division at all.
+  bool Add(int band, uint64_t from, uint64_t to, ChunkKind kind) {
     to = std::min(to, extent_);
-    if (from >= to) return;
+    if (from >= to) return true;
     Cursor& at = cursors_[static_cast<size_t>(band)];
     if (from < at.start) {  // out of order (overlapping chunks): found the slow way
       AddSpan(band, from, to, kind, Column(from));
-      return;
+      return false;
     }
     while (from >= at.end) {
       ++at.column;
@@ -46,9 +47,10 @@ class Tally final {
     }
     if (to <= at.end) {
       Count(band, at.column, kind) += to - from;
-      return;
+      return true;
     }
     AddSpan(band, from, to, kind, at.column);
+    return false;
   }
 
   ChunkKind Dominant(int band, uint64_t column) const {
@@ -131,31 +133,53 @@ FileMap::FileMap(const riff::ChunkTree& tree, int columns, int maxBands)
   uint32_t lastId = 0, lastParentType = 0;
   bool lastList = false;
   ChunkKind lastKind = KindOf(0, false, 0);
+  const auto kindOf = [&](uint32_t id, bool list, uint32_t parentType) {
+    if (id != lastId || parentType != lastParentType || list != lastList) {
+      lastId = id;
+      lastParentType = parentType;
+      lastList = list;
+      lastKind = KindOf(id, list, parentType);
+    }
+    return lastKind;
+  };
   for (int32_t i = 0; i < count; ++i) {
     const riff::ChunkNode n = tree.node(i);
     while (!open.empty() && open.back().node != n.parent) open.pop_back();
     const int depth = static_cast<int>(open.size());
-    const bool list = tree.IsList(i);
-    const bool holds = list || n.childCount > 0 || tree.HoldsSubchunks(i);
-    if (holds) open.push_back({i, list ? n.listType : 0});
-    if (depth >= maxBands) continue;
-    deepest = std::max(deepest, depth);
-    ChunkKind kind = ChunkKind::kTrailing;
-    if (!tree.IsTrailing(i)) {
-      const uint32_t parentType = depth > 0 ? open[static_cast<size_t>(depth) - 1].listType : 0;
-      if (n.id != lastId || parentType != lastParentType || list != lastList) {
-        lastId = n.id;
-        lastParentType = parentType;
-        lastList = list;
-        lastKind = KindOf(n.id, list, parentType);
-      }
-      kind = lastKind;
+    if (depth >= maxBands) {  // its subtree lies deeper still
+      i += static_cast<int32_t>(n.descendants);
+      continue;
     }
+    const bool list = tree.IsList(i);
+    deepest = std::max(deepest, depth);
+    const uint32_t parentType = depth > 0 ? open[static_cast<size_t>(depth) - 1].listType : 0;
+    const ChunkKind kind =
+        tree.IsTrailing(i) ? ChunkKind::kTrailing : kindOf(n.id, list, parentType);
     const uint64_t length = Extent(tree, i, n);
     const uint64_t end = n.offset + std::min(length, UINT64_MAX - n.offset);
     const uint64_t inFile = std::clamp(fileSize_, n.offset, end);
-    tally.Add(depth, n.offset, inFile, kind);
+    const bool oneColumn = tally.Add(depth, n.offset, inFile, kind);
     tally.Add(depth, inFile, end, ChunkKind::kMissing);
+    if (n.descendants == 0) continue;
+    if (!oneColumn || inFile < end) {
+      open.push_back({i, list ? n.listType : 0});
+      continue;
+    }
+    // A whole list within one column: the levels below it show the kind of its first
+    // subchunk, of that one's first subchunk and so on, over the list's data, instead of
+    // each of its chunks. Its subtree is stepped over.
+    const uint64_t dataFrom = n.offset + (list ? riff::kListHeaderSize : riff::kHeaderSize);
+    uint32_t type = list ? n.listType : 0;
+    for (int32_t child = i + 1, level = depth + 1;
+         level < maxBands && child <= i + static_cast<int32_t>(n.descendants); ++child, ++level) {
+      const riff::ChunkNode c = tree.node(child);
+      const bool childList = tree.IsList(child);
+      tally.Add(level, dataFrom, inFile, kindOf(c.id, childList, type));
+      deepest = std::max(deepest, level);
+      if (c.descendants == 0) break;
+      type = childList ? c.listType : 0;
+    }
+    i += static_cast<int32_t>(n.descendants);
   }
   bands_ = deepest + 1;
   cells_.resize(static_cast<size_t>(bands_) * static_cast<size_t>(columns_));

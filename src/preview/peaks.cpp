@@ -12,24 +12,30 @@ using Wide = unsigned __int128;
 
 constexpr size_t kBlockBytes = 256 * 1024;
 
+constexpr bool IsFloat(SampleType type) {
+  return type == SampleType::kFloat32 || type == SampleType::kFloat64;
+}
+
+// A sample as stored: integers as int32_t (8-bit ones still offset by 128), floats as
+// double. Compared as stored, scaled once per span.
 template <SampleType T>
-double Sample(const uint8_t* p) {
+auto Stored(const uint8_t* p) {
   if constexpr (T == SampleType::kUnsigned8) {
-    return (static_cast<int>(p[0]) - 128) / 128.0;
+    return static_cast<int32_t>(p[0]);
   } else if constexpr (T == SampleType::kSigned16) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)) / 32768.0;
+    return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)));
   } else if constexpr (T == SampleType::kSigned24) {
-    const uint32_t u = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                       static_cast<uint32_t>(p[2]) << 16;
-    return static_cast<int32_t>(u << 8) / 2147483648.0;
+    const uint32_t u = static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                       static_cast<uint32_t>(p[2]) << 24;
+    return static_cast<int32_t>(u) >> 8;
   } else if constexpr (T == SampleType::kSigned32) {
     const uint32_t u = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    return static_cast<int32_t>(u) / 2147483648.0;
+    return static_cast<int32_t>(u);
   } else if constexpr (T == SampleType::kFloat32) {
     float f;
     std::memcpy(&f, p, sizeof f);
-    return f;
+    return static_cast<double>(f);
   } else {
     double d;
     std::memcpy(&d, p, sizeof d);
@@ -37,25 +43,47 @@ double Sample(const uint8_t* p) {
   }
 }
 
-// Folds `count` frames at `frames` into the spans from `frame` on.
+template <SampleType T>
+double Scaled(decltype(Stored<T>(nullptr)) v) {
+  if constexpr (T == SampleType::kUnsigned8) return (v - 128) / 128.0;
+  if constexpr (T == SampleType::kSigned16) return v / 32768.0;
+  if constexpr (T == SampleType::kSigned24) return v / 8388608.0;
+  if constexpr (T == SampleType::kSigned32) return v / 2147483648.0;
+  return static_cast<double>(v);
+}
+
+template <SampleType T>
+constexpr uint32_t kBytes = T == SampleType::kUnsigned8  ? 1
+                            : T == SampleType::kSigned16 ? 2
+                            : T == SampleType::kSigned24 ? 3
+                            : T == SampleType::kFloat64  ? 8
+                                                         : 4;
+
+// Folds `count` frames at `frames`, the first of them frame `frame`, into their spans:
+// one run of frames per span, one channel at a time.
 template <SampleType T>
 void Fold(const uint8_t* frames, uint64_t count, uint64_t frame, uint32_t stride, Peaks& peaks) {
-  const uint32_t bytes = static_cast<uint32_t>(T == SampleType::kUnsigned8  ? 1
-                                               : T == SampleType::kSigned16 ? 2
-                                               : T == SampleType::kSigned24 ? 3
-                                               : T == SampleType::kFloat64  ? 8
-                                                                            : 4);
-  uint32_t span = peaks.SpanOf(frame);
-  uint64_t spanEnd = peaks.FirstFrame(span + 1);
-  for (uint64_t i = 0; i < count; ++i, ++frame, frames += stride) {
-    while (frame >= spanEnd) spanEnd = peaks.FirstFrame(++span + 1);
+  using Value = decltype(Stored<T>(nullptr));
+  for (uint64_t i = 0; i < count;) {
+    const uint32_t span = peaks.SpanOf(frame + i);
+    const uint64_t run = std::min(count - i, peaks.FirstFrame(span + 1) - (frame + i));
     for (uint32_t c = 0; c < peaks.channels; ++c) {
-      const double v = Sample<T>(frames + c * bytes);
-      if (std::isnan(v)) continue;
+      const uint8_t* p = frames + i * stride + c * kBytes<T>;
+      Value lo = std::numeric_limits<Value>::max(), hi = std::numeric_limits<Value>::lowest();
+      for (uint64_t k = 0; k < run; ++k, p += stride) {
+        const Value v = Stored<T>(p);
+        if constexpr (IsFloat(T)) {
+          if (std::isnan(v)) continue;
+        }
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+      if (lo > hi) continue;  // NaN only
       const size_t at = size_t{c} * peaks.spans + span;
-      peaks.min[at] = std::min(peaks.min[at], v);
-      peaks.max[at] = std::max(peaks.max[at], v);
+      peaks.min[at] = std::min(peaks.min[at], Scaled<T>(lo));
+      peaks.max[at] = std::max(peaks.max[at], Scaled<T>(hi));
     }
+    i += run;
   }
 }
 

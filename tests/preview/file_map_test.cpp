@@ -107,6 +107,19 @@ TEST(FileMap, DeeperLevelsThanBandsAreLeftToTheLastBand) {
   EXPECT_EQ(Band(map, 3), std::string(36, '.') + std::string(file.size() - 36, 'L'));
 }
 
+TEST(FileMap, ListsWithinOneColumnShowTheirFirstSubchunksBelow) {
+  // RIFF(AVI ) { LIST(movi) { 100 x LIST(rec ) { 00dc (8), JUNK (0) } } } over 8 columns:
+  // each rec list (36 bytes) lies within a column of about 460 bytes.
+  Bytes recs = Raw("movi");
+  for (int i = 0; i < 100; ++i)
+    recs = Cat({recs, List("LIST", "rec ", {Chunk("00dc", Bytes(8, 1)), Chunk("JUNK", {})})});
+  const Bytes file = List("RIFF", "AVI ", {Chunk("LIST", recs)});
+  const preview::FileMap map(Walk(file), 8, 8);
+  EXPECT_EQ(map.bands(), 4);
+  EXPECT_EQ(Band(map, 2), "LLLLLLLL");
+  EXPECT_EQ(Band(map, 3), "DDDDDDDD");
+}
+
 TEST(ChunkAtLevel, NamesTheChunkOfEachBand) {
   const Bytes file = List("RIFF", "WAVE",
                           {Chunk("fmt ", {1, 2, 3, 4}),
