@@ -106,8 +106,8 @@ QRect FileMapView::VisibleBarRect() const {
 }
 
 QSize FileMapView::sizeHint() const {
-  const int band = std::max(fontMetrics().height() / 2, kMinBandHeight);
-  return {400, kMarkHeight + 4 * band + kBarHeight};
+  const int band = std::max(fontMetrics().height() * 2 / 3, kMinBandHeight);
+  return {400, kMarkHeight + 5 * band + kBarHeight};
 }
 
 QSize FileMapView::minimumSizeHint() const {
@@ -161,7 +161,8 @@ void FileMapView::DrawMarks(QPainter& painter) const {
     const int from = map_.ColumnOf(visibleOffset_);
     const int to = map_.ColumnOf(visibleOffset_ + visibleLength_ - 1);
     const QRect bar = VisibleBarRect();
-    painter.fillRect(QRect(from, bar.top() + 1, to - from + 1, bar.height() - 1), palette().text());
+    painter.fillRect(QRect(from, bar.top() + 1, to - from + 1, bar.height() - 1),
+                     palette().highlight());
   }
   if (selected_ != preview::kNoChunk && document_ &&
       static_cast<size_t>(selected_) < document_->tree().size() &&
@@ -172,7 +173,7 @@ void FileMapView::DrawMarks(QPainter& painter) const {
     const int from = map_.ColumnOf(offset);
     const int to = map_.ColumnOf(offset + extent - 1);
     const QRect band = BandRect(BandOf(selected_));
-    QPen pen(palette().color(QPalette::Highlight), 2);
+    QPen pen(palette().color(QPalette::Text), 2);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -208,7 +209,15 @@ QString FileMapView::ChunkToolTip(int32_t node) const {
   const riff::ChunkNode n = tree.node(node);
   const QString name = QString::fromStdString(inspector::ToDisplayText(tree.Text(node)));
   const uint64_t extent = preview::NodeExtent(tree, node);
-  QString text = QString("%1 at offset %2, %3 bytes").arg(name).arg(n.offset).arg(extent);
+  const uint32_t parentType =
+      n.parent == riff::kNoParent || !tree.IsList(n.parent) ? 0 : tree.node(n.parent).listType;
+  const preview::ChunkKind kind = tree.IsTrailing(node)
+                                      ? preview::ChunkKind::kTrailing
+                                      : preview::KindOf(n.id, tree.IsList(node), parentType);
+  QString text = QString("%1 (%2) at offset %3, %4 bytes")
+                     .arg(name, QString::fromLatin1(preview::KindName(kind)))
+                     .arg(n.offset)
+                     .arg(extent);
   if (const auto inFile = tree.DataInFile(node))
     text += QString(" (%1 data bytes in the file)").arg(*inFile);
   return text;

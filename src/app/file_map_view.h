@@ -1,6 +1,7 @@
 // The file map: the whole shown file in one strip, drawn to scale, one band per nesting
-// level, each chunk coloured by its kind. Marks show the walk's problems, an outline the
-// selected chunk, a bar along the bottom the bytes the dump shows. Hovering names the
+// level, each chunk coloured by its kind. Marks show the walk's problems, an outline in the
+// text colour the selected chunk, a bar in the highlight colour along the bottom the bytes
+// the dump shows. Hovering names the
 // chunk under the mouse; a click or the arrow keys choose a chunk (chunkChosen).
 #pragma once
 

@@ -99,20 +99,21 @@ class FileMapTest : public QObject {
     ShowMap(frm, dir_.Write("wave.wav", Wave()));
     FileMapView* map = Map(frm);
     const QPoint data(map->width() / 2, map->BandRect(1).center().y());
-    QCOMPARE(map->ChunkToolTip(map->ChunkAt(data)), QString("data at offset 36, 2008 bytes"));
+    QCOMPARE(map->ChunkToolTip(map->ChunkAt(data)),
+             QString("data (data) at offset 36, 2008 bytes"));
     QTest::mouseClick(map, Qt::LeftButton, {}, data);
     QCOMPARE(frm.SelectedNode().data().toString(), QString("data"));
     QCOMPARE(map->selected(), ChunkTreeModel::NodeOf(frm.SelectedNode()));
-    // The outline in the highlight colour, the dump's bytes as a bar below the bands.
+    // The outline in the text colour, the dump's bytes as a bar below the bands.
     const QImage image = Render(map);
     const int left = map->map().ColumnOf(36);
-    const QColor highlight = map->palette().color(QPalette::Highlight);
+    const QColor text = map->palette().color(QPalette::Text);
     bool outlined = false;
     for (int x = left - 2; x <= left + 2; ++x)
-      outlined = outlined || Pixel(image, x, map->BandRect(1).center().y()) == highlight;
+      outlined = outlined || Pixel(image, x, map->BandRect(1).center().y()) == text;
     QVERIFY(outlined);
     QCOMPARE(Pixel(image, map->map().ColumnOf(44) + 1, map->VisibleBarRect().bottom()),
-             map->palette().color(QPalette::Text));
+             map->palette().color(QPalette::Highlight));
     QCOMPARE(Pixel(image, map->width() - 3, map->VisibleBarRect().bottom()),
              map->palette().color(QPalette::Base));
     // The keys: the next sibling, the parent, the first subchunk.
