@@ -2,8 +2,10 @@
 
 #include <QStackedLayout>
 
+#include "app/image_preview.h"
 #include "app/waveform_view.h"
 #include "inspector/document.h"
+#include "preview/image_source.h"
 #include "preview/wave_source.h"
 
 PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
@@ -13,6 +15,9 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
   waveform_ = new WaveformView(this);
   waveform_->setObjectName("waveform");
   stack_->addWidget(waveform_);
+  picture_ = new ImagePreview(this);
+  picture_->setObjectName("picture");
+  stack_->addWidget(picture_);
   connect(waveform_, &WaveformView::bytesChosen, this, &PreviewPane::bytesChosen);
 }
 
@@ -20,8 +25,15 @@ bool PreviewPane::ShowNode(const std::shared_ptr<const inspector::Document>& doc
                            int32_t node) {
   if (document) {
     if (auto wave = preview::FindWaveSource(document->tree(), document->file(), node)) {
+      picture_->Clear();
       waveform_->SetSource(document, std::move(*wave));
       stack_->setCurrentWidget(waveform_);
+      return true;
+    }
+    if (auto image = preview::FindImageSource(document->tree(), document->file(), node)) {
+      waveform_->Clear();
+      picture_->SetSource(std::move(*image));
+      stack_->setCurrentWidget(picture_);
       return true;
     }
   }
@@ -31,4 +43,5 @@ bool PreviewPane::ShowNode(const std::shared_ptr<const inspector::Document>& doc
 
 void PreviewPane::Clear() {
   waveform_->Clear();
+  picture_->Clear();
 }

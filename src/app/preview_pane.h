@@ -1,10 +1,12 @@
 // The preview beside the dump: what a chunk holds drawn as a picture, for the chunks that
-// have one (a WAVE's data as its waveform). The window shows the pane only then.
+// have one (a WAVE's data as its waveform; WebP, AVI and cursor frames and palettes as
+// pictures). The window shows the pane only then.
 #pragma once
 
 #include <QWidget>
 #include <memory>
 
+class ImagePreview;
 class QStackedLayout;
 class WaveformView;
 namespace inspector {
@@ -23,6 +25,7 @@ class PreviewPane final : public QWidget {
   void Clear();
 
   WaveformView* waveform() const { return waveform_; }
+  ImagePreview* picture() const { return picture_; }
 
  signals:
   // Bytes of the file a preview points at, for the dump to show.
@@ -31,4 +34,5 @@ class PreviewPane final : public QWidget {
  private:
   QStackedLayout* stack_ = nullptr;
   WaveformView* waveform_ = nullptr;
+  ImagePreview* picture_ = nullptr;
 };
