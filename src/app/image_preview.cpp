@@ -34,8 +34,11 @@ QImage ImagePreview::Decode(const preview::ImageSource& source, QString& error) 
   QImageReader reader(&buffer, QByteArray::fromStdString(source.format));
   reader.setAllocationLimit(kAllocationLimitMb);
   reader.setAutoTransform(false);
-  // The size the picture's header states, read before anything is decoded.
-  const QSize size = reader.size();
+  // The size the picture's header states, read before anything is decoded; where the
+  // reader cannot tell it (BMP), the size the chunk's headers gave, checked already.
+  QSize size = reader.size();
+  if (!size.isValid() && source.width > 0 && source.height > 0)
+    size = QSize(static_cast<int>(source.width), static_cast<int>(source.height));
   if (!size.isValid()) {
     error = "The picture could not be read: " + reader.errorString();
     return {};
