@@ -6,6 +6,7 @@
 #include "app/waveform_view.h"
 #include "inspector/document.h"
 #include "preview/image_source.h"
+#include "preview/soundfont_source.h"
 #include "preview/wave_source.h"
 
 PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
@@ -24,7 +25,9 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
 bool PreviewPane::ShowNode(const std::shared_ptr<const inspector::Document>& document,
                            int32_t node) {
   if (document) {
-    if (auto wave = preview::FindWaveSource(document->tree(), document->file(), node)) {
+    auto wave = preview::FindWaveSource(document->tree(), document->file(), node);
+    if (!wave) wave = preview::FindSoundFontSource(document->tree(), document->file(), node);
+    if (wave) {
       picture_->Clear();
       waveform_->SetSource(document, std::move(*wave));
       stack_->setCurrentWidget(waveform_);

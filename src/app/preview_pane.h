@@ -1,6 +1,6 @@
 // The preview beside the dump: what a chunk holds drawn as a picture, for the chunks that
-// have one (a WAVE's data as its waveform; WebP, AVI and cursor frames and palettes as
-// pictures). The window shows the pane only then.
+// have one (a WAVE's data, a DLS wave or a SoundFont's sample pool as a waveform; WebP, AVI and
+// cursor frames and palettes as pictures). The window shows the pane only then.
 #pragma once
 
 #include <QWidget>

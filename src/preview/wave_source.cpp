@@ -18,6 +18,7 @@ constexpr uint32_t kSmpl = MakeFourCC('s', 'm', 'p', 'l');
 constexpr uint32_t kPlst = MakeFourCC('p', 'l', 's', 't');
 constexpr uint32_t kLabl = MakeFourCC('l', 'a', 'b', 'l');
 constexpr uint32_t kLtxt = MakeFourCC('l', 't', 'x', 't');
+constexpr uint32_t kWsmp = MakeFourCC('w', 's', 'm', 'p');
 constexpr uint32_t kWave = MakeFourCC('w', 'a', 'v', 'e');  // lowered
 constexpr uint32_t kAdtl = MakeFourCC('a', 'd', 't', 'l');  // lowered
 
@@ -63,6 +64,20 @@ void ReadLoops(const std::vector<uint8_t>& bytes, WaveSource& out) {
   }
 }
 
+// A DLS wave's sample settings: its size, note, tuning, gain, options, loop count, then
+// loops of size, type, start and length.
+void ReadDlsLoops(const std::vector<uint8_t>& bytes, WaveSource& out) {
+  if (bytes.size() < 20) return;
+  const size_t first = std::max<size_t>(At32(bytes, 0), 20);
+  if (first > bytes.size()) return;
+  const uint64_t count = std::min<uint64_t>(At32(bytes, 16), (bytes.size() - first) / 16);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = first + i * 16;
+    const uint64_t start = At32(bytes, at + 8), length = At32(bytes, at + 12);
+    if (length > 0) out.loops.push_back({start, start + length - 1});
+  }
+}
+
 void ReadSegments(const std::vector<uint8_t>& bytes, WaveSource& out) {
   if (bytes.size() < 4) return;
   const uint64_t count = std::min<uint64_t>(At32(bytes, 0), (bytes.size() - 4) / kSegmentRecord);
@@ -81,9 +96,9 @@ std::optional<WaveSource> FindWaveSource(const riff::ChunkTree& tree, riff::Byte
     return std::nullopt;
   const riff::ChunkNode data = tree.node(node);
   if (data.id != kData || tree.IsList(node) || data.parent == riff::kNoParent) return std::nullopt;
+  // The WAVE form (RIFF, RF64, BW64), or a DLS collection's LIST(wave).
   const riff::ChunkNode form = tree.node(data.parent);
-  if (form.parent != riff::kNoParent || riff::LowerListType(form.listType) != kWave)
-    return std::nullopt;
+  if (!tree.IsList(data.parent) || riff::LowerListType(form.listType) != kWave) return std::nullopt;
 
   WaveSource out;
   out.dataNode = node;
@@ -118,6 +133,8 @@ std::optional<WaveSource> FindWaveSource(const riff::ChunkTree& tree, riff::Byte
       ReadCues(ReadData(tree, file, kid), out);
     } else if (k.id == kSmpl && out.loops.empty()) {
       ReadLoops(ReadData(tree, file, kid), out);
+    } else if (k.id == kWsmp && out.loops.empty()) {
+      ReadDlsLoops(ReadData(tree, file, kid), out);
     } else if (k.id == kPlst && out.segments.empty()) {
       ReadSegments(ReadData(tree, file, kid), out);
     }

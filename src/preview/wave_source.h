@@ -39,8 +39,9 @@ struct WaveSource {
   std::vector<Segment> segments;
 };
 
-// The waveform source of `node` when it is the data chunk of a WAVE, RF64 or BW64 form;
-// none for any other node. Marks and the format are read from the chunks beside it.
+// The waveform source of `node` when it is the data chunk of a WAVE, RF64 or BW64 form or
+// of a DLS collection's LIST(wave); none for any other node. Marks and the format are read
+// from the chunks beside it (a DLS wave's loops from its wsmp).
 std::optional<WaveSource> FindWaveSource(const riff::ChunkTree& tree, riff::ByteSource& file,
                                          int32_t node);
 

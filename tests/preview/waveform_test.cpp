@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "preview/peaks.h"
+#include "preview/soundfont_source.h"
 #include "preview/wave_format.h"
 #include "preview/wave_source.h"
 #include "riff/walk.h"
@@ -244,6 +245,70 @@ TEST(WaveSource, OnlyWaveForms) {
   const auto wave = preview::FindWaveSource(tree2, source2, 1);
   ASSERT_TRUE(wave);
   EXPECT_EQ(wave->format.refusal, "The form has no format chunk.");
+}
+
+// A SoundFont's sample pool: 16-bit mono, each sample header a named cue, a segment and
+// a loop (whose end is the first sample after it); the terminal record left out.
+TEST(SoundFontSource, SampleHeadersAsMarks) {
+  const auto shdr = [](const char* name, uint32_t start, uint32_t end, uint32_t loopStart,
+                       uint32_t loopEnd) {
+    Bytes record = Raw(name);
+    record.resize(20, 0);
+    return Cat({record, Le32(start), Le32(end), Le32(loopStart), Le32(loopEnd), Le32(22050),
+                Bytes{60, 0}, Le16(0), Le16(1)});
+  };
+  const Bytes file =
+      List("RIFF", "sfbk",
+           {List("LIST", "INFO", {Chunk("ifil", Cat({Le16(2), Le16(1)}))}),
+            List("LIST", "sdta", {Chunk("smpl", Bytes(200, 0))}),
+            List("LIST", "pdta",
+                 {Chunk("shdr", Cat({shdr("Piano C4", 0, 40, 10, 30), shdr("Flute", 46, 90, 50, 50),
+                                     shdr("EOS", 0, 0, 0, 0)}))})});
+  riff::MemorySource source(file);
+  riff::ChunkTree tree;
+  riff::WalkFile(source, file.size(), tree);
+  int32_t smpl = -1;
+  for (int32_t i = 0; i < int32_t(tree.size()); ++i)
+    if (tree.Text(i) == "smpl") smpl = i;
+  const auto wave = preview::FindSoundFontSource(tree, source, smpl);
+  ASSERT_TRUE(wave);
+  ASSERT_TRUE(wave->format.format);
+  EXPECT_EQ(wave->format.format->type, SampleType::kSigned16);
+  EXPECT_EQ(wave->format.format->channels, 1u);
+  EXPECT_EQ(wave->format.format->sampleRate, 22050u);
+  EXPECT_EQ(wave->dataBytes, 200u);
+  ASSERT_EQ(wave->cues.size(), 2u);
+  EXPECT_EQ(wave->cues[1].name, "Flute");
+  EXPECT_EQ(wave->cues[1].frame, 46u);
+  ASSERT_EQ(wave->segments.size(), 2u);
+  EXPECT_EQ(wave->segments[1].length, 44u);
+  ASSERT_EQ(wave->loops.size(), 1u);  // an empty loop is none
+  EXPECT_EQ(wave->loops[0].start, 10u);
+  EXPECT_EQ(wave->loops[0].end, 29u);
+  EXPECT_FALSE(preview::FindWaveSource(tree, source, smpl));
+}
+
+// A DLS collection's wave: its own fmt and data in LIST(wave), loops from its wsmp.
+TEST(WaveSource, DlsWave) {
+  const Bytes wsmp = Cat({Le32(20), Le16(60), Le16(0), Le32(0), Le32(0), Le32(1), Le32(16), Le32(0),
+                          Le32(100), Le32(50)});
+  const Bytes file = List("RIFF", "DLS ",
+                          {List("LIST", "wvpl",
+                                {List("LIST", "wave",
+                                      {Chunk("fmt ", Fmt(1, 1, 8)), Chunk("wsmp", wsmp),
+                                       Chunk("data", Bytes(400, 128))})})});
+  riff::MemorySource source(file);
+  riff::ChunkTree tree;
+  riff::WalkFile(source, file.size(), tree);
+  const int32_t data = int32_t(tree.size()) - 1;
+  ASSERT_EQ(tree.Text(data), "data");
+  const auto wave = preview::FindWaveSource(tree, source, data);
+  ASSERT_TRUE(wave);
+  ASSERT_TRUE(wave->format.format);
+  EXPECT_EQ(wave->format.format->type, SampleType::kUnsigned8);
+  ASSERT_EQ(wave->loops.size(), 1u);
+  EXPECT_EQ(wave->loops[0].start, 100u);
+  EXPECT_EQ(wave->loops[0].end, 149u);
 }
 
 }  // namespace
