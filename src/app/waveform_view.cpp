@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "app/background_job.h"
 #include "inspector/document.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kSegmentHeight = 4;
 constexpr int kProgressEveryMs = 100;
+constexpr size_t kCueSpacing = 8;  // pixels per cue point below which lines become ticks
 
 }  // namespace
 
@@ -188,14 +191,31 @@ void WaveformView::DrawMarks(QPainter& painter) const {
     painter.fillRect(QRect(from, SegmentRect().top(), to - from + 1, kSegmentHeight),
                      kSegmentColor);
   }
+  // Lines through the lanes where the cue points are few; ticks in the names' row where
+  // they would crowd out the waveform (a SoundFont's hundreds of samples). A name is
+  // written where the one before it leaves room.
+  std::vector<const preview::CuePoint*> cues;
+  for (const preview::CuePoint& cue : source_.cues) cues.push_back(&cue);
+  std::stable_sort(cues.begin(), cues.end(),
+                   [](const auto* a, const auto* b) { return a->frame < b->frame; });
+  const bool crowded = cues.size() * kCueSpacing > static_cast<size_t>(std::max(width(), 1));
+  const int lineBottom = crowded ? names.bottom() : SegmentRect().top() - 1;
   painter.setPen(palette().color(QPalette::Text));
-  for (const preview::CuePoint& cue : source_.cues) {
-    const int x = ColumnOf(cue.frame);
-    painter.fillRect(QRect(x, names.top(), 1, SegmentRect().top() - names.top()), kCueColor);
+  for (const preview::CuePoint* cue : cues)
+    painter.fillRect(QRect(ColumnOf(cue->frame), names.top(), 1, lineBottom - names.top() + 1),
+                     kCueColor);
+  int namesEnd = std::numeric_limits<int>::min();
+  for (const preview::CuePoint* cue : cues) {
+    const int x = ColumnOf(cue->frame);
+    if (x + 3 < namesEnd) continue;
     const QString name =
-        cue.name.empty() ? QString::number(cue.id) : QString::fromStdString(cue.name);
+        cue->name.empty() ? QString::number(cue->id) : QString::fromStdString(cue->name);
+    const int textWidth = fontMetrics().horizontalAdvance(name);
+    // On the ground, so that the ticks of the cue points it covers do not cross it.
+    painter.fillRect(QRect(x + 2, names.top(), textWidth + 2, names.height()), palette().base());
     painter.drawText(QRect(x + 3, names.top(), width() - x - 3, names.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, name);
+    namesEnd = x + 3 + textWidth + fontMetrics().averageCharWidth();
   }
 }
 

@@ -106,6 +106,29 @@ class WaveformTest : public QObject {
     QCOMPARE(wave->source().cues.at(0).name, std::string("mark"));
   }
 
+  void crowdedCuePointsAreTicks() {
+    // 400 cue points on about 500 pixels: ticks in the names' row, none through the lanes.
+    Bytes cues = Le32(400);
+    for (uint32_t i = 0; i < 400; ++i)
+      cues = Cat({cues, Le32(i + 1), Le32(i * 2), Raw("data"), Le32(0), Le32(0), Le32(i * 2)});
+    const Bytes file =
+        List("RIFF", "WAVE",
+             {Chunk("fmt ", Fmt(1, 1, 16)), Chunk("cue ", cues), Chunk("data", Bytes(1600, 0))});
+    TFrmMain frm;
+    Open(frm, dir_.Write("cues.wav", file));
+    Select(frm, {"RIFF(WAVE)", "data"});
+    WaveformView* wave = Waveform(frm);
+    QTRY_VERIFY(!wave->Reading());
+    const QImage image = Render(wave);
+    int ticks = 0, lines = 0;
+    for (int x = 0; x < wave->width(); ++x) {
+      ticks += QColor(image.pixel(x, wave->NameRect().top())) == WaveformView::kCueColor;
+      lines += QColor(image.pixel(x, wave->LaneRect(0).top() + 2)) == WaveformView::kCueColor;
+    }
+    QVERIFY(ticks > 20);
+    QCOMPARE(lines, 0);
+  }
+
   void clickShowsTheFrameInTheDump() {
     TFrmMain frm;
     Open(frm, dir_.Write("wave.wav", Wave()));
