@@ -66,6 +66,7 @@ std::optional<Bytes> ReadData(const riff::ChunkTree& tree, riff::ByteSource& fil
     return std::nullopt;
   }
   Bytes bytes(static_cast<size_t>(size));
+  if (bytes.empty()) return bytes;  // no read: a buffer of nothing has no address
   if (file.ReadAt(tree.node(node).offset + riff::kHeaderSize, bytes.data(), bytes.size()) !=
       bytes.size()) {
     refusal = "The chunk could not be read.";

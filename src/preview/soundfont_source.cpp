@@ -65,6 +65,7 @@ std::optional<WaveSource> FindSoundFontSource(const riff::ChunkTree& tree, riff:
   const uint64_t size = std::min<uint64_t>(tree.DataInFile(shdr).value_or(tree.DataSize(shdr)),
                                            kShdrRecord * kMaxHeaders);
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (bytes.empty()) return out;
   bytes.resize(file.ReadAt(tree.node(shdr).offset + riff::kHeaderSize, bytes.data(), bytes.size()));
   // The last record ("EOS") only ends the list.
   const size_t records = bytes.size() / kShdrRecord;

@@ -34,6 +34,7 @@ uint32_t At32(const std::vector<uint8_t>& bytes, size_t at) {
 std::vector<uint8_t> ReadData(const riff::ChunkTree& tree, riff::ByteSource& file, int32_t node) {
   const uint64_t size = std::min<uint64_t>(tree.DataSize(node), kMaxMarkBytes);
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (bytes.empty()) return bytes;  // no read: a buffer of nothing has no address
   bytes.resize(file.ReadAt(tree.node(node).offset + riff::kHeaderSize, bytes.data(), bytes.size()));
   return bytes;
 }
