@@ -183,10 +183,16 @@ FileMap::FileMap(const riff::ChunkTree& tree, int columns, int maxBands)
   }
   bands_ = deepest + 1;
   cells_.resize(static_cast<size_t>(bands_) * static_cast<size_t>(columns_));
-  for (int b = 0; b < bands_; ++b)
-    for (int c = 0; c < columns_; ++c)
-      cells_[static_cast<size_t>(b) * static_cast<size_t>(columns_) + static_cast<size_t>(c)] =
-          tally.Dominant(b, static_cast<uint64_t>(c));
+  for (int b = 0; b < bands_; ++b) {
+    ChunkKind* row = &cells_[static_cast<size_t>(b) * static_cast<size_t>(columns_)];
+    for (int c = 0; c < columns_; ++c) {
+      const auto column = static_cast<uint64_t>(c);
+      // A file of fewer bytes than columns leaves columns without a byte of their own:
+      // they show the byte to their left.
+      row[c] = c > 0 && tally.Start(column) == tally.Start(column + 1) ? row[c - 1]
+                                                                       : tally.Dominant(b, column);
+    }
+  }
   for (const riff::Problem& p : tree.problems()) problemColumns_.push_back(ColumnOf(p.offset));
   std::sort(problemColumns_.begin(), problemColumns_.end());
   problemColumns_.erase(std::unique(problemColumns_.begin(), problemColumns_.end()),

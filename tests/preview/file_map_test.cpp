@@ -68,6 +68,19 @@ TEST(FileMap, OneColumnPerByteShowsEveryChunkInItsBand) {
   EXPECT_EQ(Band(map, 2), std::string(36, '.') + std::string(10, 'M') + std::string(10, '.'));
 }
 
+TEST(FileMap, MoreColumnsThanBytesLeaveNoGaps) {
+  // 56 bytes over 150 columns: every column shows the byte under it.
+  const Bytes file = List("RIFF", "WAVE",
+                          {Chunk("fmt ", {1, 2, 3, 4}),
+                           List("LIST", "INFO", {Chunk("ISFT", {7, 8})}), Chunk("data", {9, 9})});
+  const preview::FileMap map(Walk(file), 150, 8);
+  EXPECT_EQ(Band(map, 0), std::string(150, 'L'));
+  const std::string band1 = Band(map, 1);
+  EXPECT_EQ(band1.find('.', map.ColumnOf(12)), std::string::npos);
+  EXPECT_EQ(band1[size_t(map.ColumnOf(30))], 'L');
+  EXPECT_EQ(band1[size_t(map.ColumnOf(55))], 'D');
+}
+
 TEST(FileMap, SmallChunksAddUpInTheirColumn) {
   // Under a RIFF header of 12 bytes, 100 JUNK chunks of 8 bytes (12..812), then one data
   // chunk of 388 bytes (812..1200): 4 columns of 300 bytes. The third column holds 212
