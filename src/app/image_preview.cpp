@@ -142,13 +142,15 @@ void ImagePreview::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().base());
   painter.setPen(palette().color(QPalette::Text));
-  const QString text = message();
-  if (!text.isEmpty()) {
-    painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
-    return;
-  }
+  // The caption stays above a message, so that a frame that cannot be decoded is named.
   painter.drawText(QRect(4, 0, width() - 8, CaptionHeight()), Qt::AlignLeft | Qt::AlignVCenter,
                    caption());
+  const QString text = message();
+  if (!text.isEmpty()) {
+    painter.drawText(rect().adjusted(4, CaptionHeight(), -4, -4),
+                     Qt::AlignCenter | Qt::TextWordWrap, text);
+    return;
+  }
   for (size_t i = 0; i < source_.colours.size(); ++i) {
     const QRect swatch = SwatchRect(static_cast<int>(i));
     if (swatch.top() > height()) break;

@@ -243,13 +243,12 @@ std::optional<ImageSource> AviFrame(const riff::ChunkTree& tree, riff::ByteSourc
                  c3 = n.id >> 24;
   if (!Digit(c0) || !Digit(c1) || c2 != 'd' || (c3 != 'c' && c3 != 'b')) return std::nullopt;
   // In a movi list (or a rec list in it) of an AVI or AVIX form.
-  int32_t up = n.parent;
-  bool inMovi = false;
+  int32_t up = n.parent, movi = riff::kNoParent;
   for (; up != riff::kNoParent; up = tree.node(up).parent) {
-    if (tree.IsList(up) && tree.node(up).listType == MakeFourCC('m', 'o', 'v', 'i')) inMovi = true;
+    if (tree.IsList(up) && tree.node(up).listType == MakeFourCC('m', 'o', 'v', 'i')) movi = up;
     if (tree.node(up).parent == riff::kNoParent) break;
   }
-  if (!inMovi || up == riff::kNoParent) return std::nullopt;
+  if (movi == riff::kNoParent || up == riff::kNoParent) return std::nullopt;
   const uint32_t form = tree.node(up).listType;
   if (form != kAvi && form != kAvix) return std::nullopt;
 
@@ -283,10 +282,16 @@ std::optional<ImageSource> AviFrame(const riff::ChunkTree& tree, riff::ByteSourc
     return out;
   }
   const std::string size = Dimensions(out.width, out.height);
+  // The frame's number in its stream within this movi list: the chunks of its id before
+  // it, in file order (one step per chunk between).
+  uint64_t number = 1;
+  for (int32_t i = movi + 1; i < node; ++i) number += tree.node(i).id == n.id;
+  const std::string which =
+      " frame " + std::to_string(number) + " of stream " + std::to_string(stream) + ", " + size;
   if (compression == kMjpg || compression == MakeFourCC('m', 'j', 'p', 'g')) {
     out.format = "jpeg";
     out.file = *frame;
-    out.caption = "MJPEG frame of stream " + std::to_string(stream) + ", " + size;
+    out.caption = "MJPEG" + which;
     return out;
   }
   if (compression != 0) {
@@ -319,8 +324,7 @@ std::optional<ImageSource> AviFrame(const riff::ChunkTree& tree, riff::ByteSourc
   out.file.insert(out.file.end(), format->begin(), format->end());
   out.file.insert(out.file.end(), frame->begin(), frame->end());
   out.format = "bmp";
-  out.caption = "Uncompressed frame of stream " + std::to_string(stream) + ", " + size + ", " +
-                std::to_string(bits) + " bits";
+  out.caption = "Uncompressed" + which + ", " + std::to_string(bits) + " bits";
   return out;
 }
 

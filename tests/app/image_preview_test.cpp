@@ -123,12 +123,12 @@ class ImagePreviewTest : public QObject {
         << "ANMF" << 1 << "anim_frame2.pam" << 0 << "Animation frame: VP8L, 7 x 6";
     QTest::newRow("uncompressed AVI frame") << "rawvideo.avi"
                                             << "00dc" << 0 << "rawvideo_frame1.ppm" << 0
-                                            << "Uncompressed frame of stream 0, 20 x 14, 24 bits";
+                                            << "Uncompressed frame 1 of stream 0, 20 x 14, 24 bits";
     // Two JPEG decoders agree within the rounding of their colour conversion and chroma
     // upsampling.
     QTest::newRow("MJPEG AVI frame")
         << "mjpeg.avi"
-        << "00dc" << 0 << "mjpeg_frame1.ppm" << 2 << "MJPEG frame of stream 0, 32 x 24";
+        << "00dc" << 0 << "mjpeg_frame1.ppm" << 2 << "MJPEG frame 1 of stream 0, 32 x 24";
     QTest::newRow("cursor icon") << "cursor.ani"
                                  << "icon" << 0 << "cursor_frame1.pam" << 0 << "Icon, 16 x 16";
     QTest::newRow("cursor") << "cursor.ani"
@@ -201,6 +201,21 @@ class ImagePreviewTest : public QObject {
     QCOMPARE(Picture(frm)->message(),
              QString("Frames compressed as 'H264' are not previewed: MJPEG and uncompressed "
                      "frames are."));
+
+    // A damaged MJPEG frame: named, and why it shows nothing.
+    const Bytes mjpg =
+        Cat({Le32(40), Le32(8), Le32(8), Le16(1), Le16(24), Raw("MJPG"), Bytes(20, 0)});
+    const Bytes damaged =
+        List("RIFF", "AVI ",
+             {List("LIST", "hdrl",
+                   {List("LIST", "strl", {Chunk("strh", Bytes(56, 0)), Chunk("strf", mjpg)})}),
+              List("LIST", "movi",
+                   {Chunk("00dc", Raw("\xFF\xD8\xFF\xDBxyz")), Chunk("00dc", Bytes(6, 0))})});
+    TFrmMain again;
+    OpenAndSelect(again, QString::fromStdString(dir_.Write("damaged.avi", damaged)), "00dc", 1);
+    QTRY_VERIFY(!Picture(again)->Decoding());
+    QCOMPARE(Picture(again)->caption(), QString("MJPEG frame 2 of stream 0, 8 x 8"));
+    QVERIFY(Picture(again)->message().startsWith("The picture could not be "));
 
     // A WebP whose VP8X header states a canvas of 20000 x 20000 pixels: refused before
     // it is decoded.

@@ -34,9 +34,9 @@ TEST(ImageSource, RealFiles) {
       {"still_alpha.webp", "ALPH", 0, "webp", 20, 10, "VP8 with ALPH, 20 x 10"},
       {"anim.webp", "ANMF", 0, "webp", 24, 16, "Animation frame: VP8, 24 x 16"},
       {"anim.webp", "ANMF", 1, "webp", 7, 6, "Animation frame: VP8L, 7 x 6"},
-      {"mjpeg.avi", "00dc", 1, "jpeg", 32, 24, "MJPEG frame of stream 0, 32 x 24"},
+      {"mjpeg.avi", "00dc", 1, "jpeg", 32, 24, "MJPEG frame 2 of stream 0, 32 x 24"},
       {"rawvideo.avi", "00dc", 0, "bmp", 20, 14,
-       "Uncompressed frame of stream 0, 20 x 14, 24 bits"},
+       "Uncompressed frame 1 of stream 0, 20 x 14, 24 bits"},
       {"cursor.ani", "icon", 0, "ico", 16, 16, "Icon, 16 x 16"},
       {"cursor.ani", "icon", 1, "cur", 16, 16, "Cursor, 16 x 16"},
   };
