@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tavrel in release mode and runs the benchmarks (the window's, then tavrel-dump's
 # as whole processes); extra arguments go to Google Benchmark (e.g.
-# --benchmark_filter=Walk). Needs about 220 MB of disk in /tmp besides two sparse files.
+# --benchmark_filter=Walk). Needs about 380 MB of disk in /tmp besides three sparse files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup
