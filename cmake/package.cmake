@@ -51,7 +51,7 @@ and, where a description file names its fields, their decoded values. It only
 reads the files it shows, and checks description files. It needs no desktop.")
 
 set(CPACK_DEBIAN_APP_PACKAGE_NAME tavrel)
-set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "tavrel-dump (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "tavrel-dump (= ${PROJECT_VERSION}), qt6-image-formats-plugins")
 set(CPACK_COMPONENT_APP_DESCRIPTION "viewer for the chunk structure of RIFF files
 Tavrel shows the chunks of WAV, AVI, WebP, SoundFont and other RIFF files
 as a tree, with each chunk's offsets and size, and its data as a hex dump

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, ASan and UBSan, and runs one from its seed corpus.
-#   fuzz/run.sh TARGET [SECONDS]     TARGET: walk, rld, decode, hexview, dump, ext or shipped
+#   fuzz/run.sh TARGET [SECONDS]     TARGET: walk, rld, decode, hexview, dump, ext, shipped or preview
 # New inputs go to build-fuzz/corpus/TARGET; crashes to build-fuzz/crashes/TARGET.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?usage: fuzz/run.sh walk|rld|decode|hexview|dump|ext|shipped [seconds]}
+target=${1:?usage: fuzz/run.sh walk|rld|decode|hexview|dump|ext|shipped|preview [seconds]}
 seconds=${2:-600}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTAVREL_FUZZ=ON -DTAVREL_BUILD_APP=OFF \

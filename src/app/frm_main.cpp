@@ -173,6 +173,7 @@ void TFrmMain::BuildControls() {
   BuildWorkControls();
   BuildFindControls();
   BuildSaveDialog();
+  BuildPreviewControls();
   for (QAction* dumpOnly : {itmCopyHex, itmCopyText, itmSelectAll}) hexView->addAction(dumpOnly);
   statusValues = Named(new QLabel(status), "statusValues");
   statusValues->setTextFormat(Qt::PlainText);

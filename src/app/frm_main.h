@@ -38,6 +38,9 @@ class QStatusBar;
 class QTableView;
 class QTreeView;
 class ChunkTreeModel;
+class FileMapView;
+class PreviewPane;
+class QDockWidget;
 class FieldListModel;
 namespace hexview {
 class HexView;
@@ -257,6 +260,20 @@ class TFrmMain final : public QMainWindow {
   QString jobVerb_;
   QTimer* progressTimer_ = nullptr;
   QShortcut* escCancels_ = nullptr;
+
+  // The View menu's panes: the file map and the previews (frm_main_preview.cpp).
+  void BuildPreviewControls();
+  void ReadPreviewSettings(const RegKey& key);
+  void WritePreviewSettings(RegKey& key);
+  void ShowDumpOnMap();
+  void ShowPreview();
+  QMenu* mnuView = nullptr;
+  QAction* itmFileMap = nullptr;
+  QAction* itmPreview = nullptr;
+  QSplitter* splPreview = nullptr;
+  PreviewPane* pnlPreview = nullptr;
+  QDockWidget* dockMap = nullptr;
+  FileMapView* fileMap = nullptr;
 };
 
 // The one main window of the run.

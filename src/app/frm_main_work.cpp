@@ -72,6 +72,7 @@ void TFrmMain::ReadWorkSettings(const RegKey& key) {
     splitter->setSizes({*width, std::max(total - *width, 1)});
   }
   RebuildRecentMenu();
+  ReadPreviewSettings(key);
 }
 
 void TFrmMain::WriteWorkSettings(RegKey& key) {
@@ -81,6 +82,7 @@ void TFrmMain::WriteWorkSettings(RegKey& key) {
                     i < paths.size() ? paths[i] : std::string());
   key.WriteString(kOpenDir, openDir.toStdString());
   key.WriteInt(kTreeWidth, splitter->sizes().value(0));
+  WritePreviewSettings(key);
 }
 
 void TFrmMain::RebuildRecentMenu() {
