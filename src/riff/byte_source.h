@@ -22,7 +22,8 @@ class MemorySource final : public ByteSource {
   explicit MemorySource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
   size_t ReadAt(uint64_t offset, void* dst, size_t count) override {
-    if (offset >= bytes_.size()) return 0;
+    // Nothing to copy is no copy: memcpy may not be handed a null destination.
+    if (offset >= bytes_.size() || count == 0) return 0;
     const size_t n = std::min<uint64_t>(count, bytes_.size() - offset);
     std::memcpy(dst, bytes_.data() + offset, n);
     return n;
