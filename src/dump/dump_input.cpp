@@ -20,11 +20,17 @@ namespace {
 constexpr size_t kHeadBytes = 12;
 constexpr size_t kCopyBlock = static_cast<size_t>(1) << 20;
 
-// An unnamed file in $TMPDIR (or /tmp), gone when its descriptor is closed; -1 with
+// The folder temporary copies go to: $TMPDIR, or /tmp.
+std::string TemporaryFolder() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir ? dir : "/tmp";
+}
+
+// An unnamed file in the temporary folder, gone when its descriptor is closed; -1 with
 // errno set when none can be made.
 int TemporaryFile() {
-  const char* dir = std::getenv("TMPDIR");
-  if (!dir || !*dir) dir = "/tmp";
+  const std::string folder = TemporaryFolder();
+  const char* dir = folder.c_str();
   int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
   std::string pattern = std::string(dir) + "/tavrel-dump-XXXXXX";
@@ -69,7 +75,9 @@ DumpInput CopyStream(int in) {
   if (out < 0) {
     const int error = errno;
     ::close(in);
-    return Failed(error);
+    DumpInput failed = Failed(error);
+    failed.tempDir = TemporaryFolder();
+    return failed;
   }
   int error = riff::WriteAll(out, buffer.data(), static_cast<size_t>(head));
   while (riff && error == 0 && static_cast<size_t>(head) == kHeadBytes) {

@@ -15,6 +15,9 @@ struct DumpInput {
   // no RIFF header holds just those bytes, so that the header check refuses it.
   std::unique_ptr<riff::FileSource> file;
   int error = 0;  // the system's error number when `file` is null
+  // The temporary folder, when the copy of a stream could not be made there: the fault
+  // is the folder's, not the input's.
+  std::string tempDir;
 };
 
 // `path` "-" is standard input.

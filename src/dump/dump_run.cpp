@@ -19,7 +19,8 @@ namespace {
 
 struct Opened {
   inspector::OpenedRiff riff;
-  int error = 0;  // the system's reason when the file could not be opened or read
+  int error = 0;        // the system's reason when the file could not be opened or read
+  std::string tempDir;  // where a stream could not be copied to, when that failed
 };
 
 // Walks the file into `sink` when one is given, else into the opened tree.
@@ -28,6 +29,7 @@ Opened Open(const std::string& path, const std::string& appDir, const std::strin
   DumpInput input = OpenDumpInput(path);
   Opened opened;
   opened.error = input.error;
+  opened.tempDir = input.tempDir;
   // Standard input has no directory: its descriptions are looked for in the current one.
   const std::string dir = path == "-" ? std::string() : inspector::DirectoryOf(path);
   opened.riff =
@@ -40,6 +42,8 @@ std::string RefusalText(const Opened& opened) {
   const inspector::OpenOutcome outcome = opened.riff.outcome;
   if (outcome == inspector::OpenOutcome::kTooShort) return std::string(kFileTooShort);
   std::string text(inspector::OutcomeText(outcome));
+  if (outcome == inspector::OpenOutcome::kCannotOpen && !opened.tempDir.empty())
+    text += ": cannot copy it into the temporary folder " + TerminalName(opened.tempDir);
   if (outcome == inspector::OpenOutcome::kCannotOpen)
     text += ": " + inspector::OpenFailureReason(opened.error);
   return text;

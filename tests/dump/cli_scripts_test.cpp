@@ -312,6 +312,15 @@ TEST_F(DumpScripts, AFailedCopyOfAStreamSaysWhy) {
          "tavrel-dump: -: Error opening file: File too large\n", 2);
 }
 
+TEST_F(DumpScripts, ATemporaryFolderThatIsNotThereIsNamed) {
+  RunOptions o = In(Input::kPipe, std::string(kOk.begin(), kOk.end()));
+  o.env["TMPDIR"] = "/nonexistent";
+  Expect({"-"}, o, "",
+         "tavrel-dump: -: Error opening file: cannot copy it into the temporary folder "
+         "/nonexistent: No such file or directory\n",
+         2);
+}
+
 struct DataCase {
   const char* name;
   std::vector<std::string> args;
