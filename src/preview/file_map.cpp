@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "riff/fourcc.h"
+#include "search/chunk_at.h"
 
 namespace preview {
 namespace {
@@ -213,26 +214,9 @@ uint64_t FileMap::OffsetOf(int column) const {
 }
 
 int32_t ChunkAtLevel(const riff::ChunkTree& tree, uint64_t offset, int band) {
-  int64_t count = static_cast<int64_t>(tree.size());
-  if (tree.errorIndex() >= 0) count = tree.errorIndex();
-  // The last node whose header starts at or before the offset; nodes are in file order.
-  int64_t lo = 0, hi = count;
-  while (lo < hi) {
-    const int64_t mid = lo + (hi - lo) / 2;
-    if (tree.node(static_cast<int32_t>(mid)).offset <= offset)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  int32_t found = kNoChunk;
-  for (int32_t at = static_cast<int32_t>(lo - 1); at != riff::kNoParent;
-       at = tree.node(at).parent) {
-    if (offset - tree.node(at).offset < NodeExtent(tree, at)) {
-      found = at;
-      break;
-    }
-  }
-  if (found == kNoChunk) return kNoChunk;
+  // The innermost chunk there, then its list at the band's level.
+  int32_t found = search::InnermostChunkAt(tree, offset);
+  if (found == search::kNoNode) return kNoChunk;
   int depth = 0;
   for (int32_t up = tree.node(found).parent; up != riff::kNoParent; up = tree.node(up).parent)
     ++depth;
