@@ -190,7 +190,10 @@ class ChunkTree final {
   ListInfo* ListOf(int32_t index);
   const ListInfo* ListOf(int32_t index) const;
 
+  // Every kSampleStep-th child of a parent with many children, built when first asked.
   const std::vector<int32_t>& IndexOf(int32_t parent) const;
+  // The parent's children are all leaves: the row is the distance from the parent.
+  bool OnlyLeavesUnder(int32_t parent) const;
 
   std::vector<LargeArray<StoredNode>> blocks_;
   uint32_t size_ = 0;  // stored nodes; the "Error" node is kept apart

@@ -179,30 +179,38 @@ TEST(Walk, ChildIndexFindsEachRow) {
 }
 
 TEST(Walk, ManyChildrenAreFoundByRowBothWays) {
-  // More children than are stepped over: the parent gets an index. Every third child is
-  // a list with children of its own, so stepping over subtrees matters too.
-  Bytes kids;
-  for (int i = 0; i < 100; ++i) {
-    const Bytes kid = i % 3 ? Chunk("leaf", Bytes(size_t(i % 5)))
-                            : List("LIST", "sub ", {Chunk("in  ", {}), Chunk("in  ", {})});
-    kids.insert(kids.end(), kid.begin(), kid.end());
-  }
-  const Bytes file = Chunk("RIFF", Cat({Raw("MANY"), kids}), -1, false);
-  riff::MemorySource source(file);
-  riff::ChunkTree tree;
-  ASSERT_TRUE(riff::ParseChunks(source, 0, int64_t(file.size()), tree).complete);
-  const int32_t root = tree.Child(riff::kNoParent, 0);
-  ASSERT_EQ(tree.ChildCount(root), 100u);
-  uint64_t lastOffset = 0;
-  for (uint32_t r = 0; r < 100; ++r) {
-    const int32_t child = tree.Child(root, r);
-    EXPECT_EQ(tree.Row(child), r);
-    EXPECT_EQ(tree.node(child).parent, root);
-    EXPECT_GT(tree.node(child).offset, lastOffset);
-    lastOffset = tree.node(child).offset;
-    EXPECT_EQ(tree.Text(child), r % 3 ? "leaf" : "LIST(sub )");
-    if (r % 3 == 0) {
-      EXPECT_EQ(tree.Row(tree.Child(child, 1)), 1u);
+  // More children than are stepped over: the parent gets an index of every 16th child,
+  // or none when its children are all leaves. With a list every `listEvery` children,
+  // stepping over subtrees matters too.
+  const auto isList = [](int listEvery, uint32_t i) {
+    return listEvery > 0 && i % uint32_t(listEvery) == 0;
+  };
+  for (const int listEvery : {3, 40, 0}) {
+    SCOPED_TRACE(listEvery);
+    Bytes kids;
+    for (int i = 0; i < 100; ++i) {
+      const Bytes kid = isList(listEvery, uint32_t(i))
+                            ? List("LIST", "sub ", {Chunk("in  ", {}), Chunk("in  ", {})})
+                            : Chunk("leaf", Bytes(size_t(i % 5)));
+      kids.insert(kids.end(), kid.begin(), kid.end());
+    }
+    const Bytes file = Chunk("RIFF", Cat({Raw("MANY"), kids}), -1, false);
+    riff::MemorySource source(file);
+    riff::ChunkTree tree;
+    ASSERT_TRUE(riff::ParseChunks(source, 0, int64_t(file.size()), tree).complete);
+    const int32_t root = tree.Child(riff::kNoParent, 0);
+    ASSERT_EQ(tree.ChildCount(root), 100u);
+    uint64_t lastOffset = 0;
+    for (uint32_t r = 0; r < 100; ++r) {
+      const int32_t child = tree.Child(root, r);
+      EXPECT_EQ(tree.Row(child), r);
+      EXPECT_EQ(tree.node(child).parent, root);
+      EXPECT_GT(tree.node(child).offset, lastOffset);
+      lastOffset = tree.node(child).offset;
+      EXPECT_EQ(tree.Text(child), isList(listEvery, r) ? "LIST(sub )" : "leaf");
+      if (isList(listEvery, r)) {
+        EXPECT_EQ(tree.Row(tree.Child(child, 1)), 1u);
+      }
     }
   }
 }
