@@ -233,6 +233,14 @@ bool PlainCode(uint32_t code) {
   return true;
 }
 
+std::string LeafText(uint32_t id, Escape escape) {
+  return Escaped(inspector::ToDisplayText(riff::ChunkText(id, false, 0)), escape);
+}
+
+std::string JsonCodeText(uint32_t code) {
+  return Escaped(CodeText(code), Escape::kJson);
+}
+
 void WriteTextNode(OutBuffer& out, const DumpNode& node) {
   const inspector::LabelValues& v = node.facts->labels;
   Cursor c(out);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dump/escape.h"
 #include "dump/out_buffer.h"
 #include "inspector/chunk_summary.h"
 #include "inspector/field_rows.h"
@@ -44,6 +45,12 @@ struct DumpNode {
 // Four printable ASCII bytes that neither format escapes: written as they stand, the
 // same as their display text.
 bool PlainCode(uint32_t code);
+
+// A leaf chunk's text as the node line shows it, escaped for `escape`: its id's four
+// bytes, any of them escaped.
+std::string LeafText(uint32_t id, Escape escape);
+// A code as a JSON string's contents (no quotes), as the "id" key holds it.
+std::string JsonCodeText(uint32_t code);
 
 // The line of the node, indented by depth, and one "name = value" line per field.
 void WriteTextNode(OutBuffer& out, const DumpNode& node);

@@ -1,4 +1,4 @@
-// The line (or JSON object) of the most common node, written fast: a leaf with a plain id,
+// The line (or JSON object) of the most common node, written fast: a leaf with
 // no fields and its whole data in the file, in a list no deeper than the indentation
 // goes. It reads as WriteNode writes it. The fixed head and tail are made once for a kind
 // of chunk under a parent; the offsets are moved forward by their digits.
@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "dump/decimal.h"
+#include "dump/node_format.h"
 #include "dump/out_buffer.h"
 #include "riff/fourcc.h"
 #include "riff/walk.h"
@@ -187,15 +188,24 @@ class QuickLines final {
   }
 
   void MakeHead(std::string_view title, uint32_t id, size_t depth, int32_t parent) {
-    const char code[4] = {static_cast<char>(id), static_cast<char>(id >> 8),
-                          static_cast<char>(id >> 16), static_cast<char>(id >> 24)};
-    const std::string_view text(code, 4);
+    // An id of plain bytes reads the same in every form; any other is escaped as the
+    // node's text and as its "id" each are.
+    std::string text, code;
+    if (PlainCode(id)) {
+      const char bytes[4] = {static_cast<char>(id), static_cast<char>(id >> 8),
+                             static_cast<char>(id >> 16), static_cast<char>(id >> 24)};
+      text.assign(bytes, 4);
+      code = text;
+    } else {
+      text = LeafText(id, json_ ? Escape::kJson : Escape::kTerminal);
+      if (json_) code = JsonCodeText(id);
+    }
     if (json_) {
       head_ = ",{\"depth\":" + std::to_string(depth) + ",\"parent\":" + std::to_string(parent) +
               ",\"text\":\"";
       head_.append(text);
       head_ += "\",\"id\":\"";
-      head_.append(text);
+      head_.append(code);
       head_ += "\",\"listType\":null,\"offset\":";
       tail_ = ",\"title\":\"";
       tail_.append(title);

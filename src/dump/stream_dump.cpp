@@ -337,7 +337,7 @@ class StreamWriter final : public riff::ChunkSink {
     if (added) {
       it->second.kind = inspector::Classify(header, tables_, false, trailing, parentType, trailer);
       it->second.title = Title(it->second.kind);
-      it->second.quick = !trailing && !header.list && PlainCode(header.id) &&
+      it->second.quick = !trailing && !header.list &&
                          it->second.kind.view != inspector::ViewKind::kFieldList &&
                          it->second.title.size() <= QuickLines::kMaxTitle;
     }

@@ -226,6 +226,13 @@ TEST(StreamDump, SameAsTheStoredTree) {
                         List("LIST", "rec ", {EqualChunks("00dc", 8, 700)}),
                         EqualChunks("00dc", 8, 700), EqualChunks("JUNK", 200, 600)})}),
             List("RIFF", "AVIX", {List("LIST", "movi", {EqualChunks("00dc", 8, 1200)})})})},
+      // Ids that are escaped take the same road: zeros read as chunks of a NUL id, and
+      // runs of ids with control bytes, quotes and bytes past ASCII.
+      {"runs of ids that are escaped",
+       List("RIFF", "ZERO",
+            {EqualChunks(std::string_view("\x01\0\0\0", 4), 0, 1300), EqualChunks("a\"b\\", 2, 20),
+             EqualChunks("\x1B[2J", 4, 3), EqualChunks("\xE9t\xE9\xFF", 6, 20),
+             Bytes(8 * 1200, 0)})},
   };
   const std::string dir = std::filesystem::temp_directory_path().string() + "/stream_dump_" +
                           std::to_string(getpid()) + "/";
