@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QTreeView>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -37,6 +39,10 @@ struct Idx1Window {
   Idx1Window() {
     char pattern[] = "/tmp/tavrel-bench-idx1-XXXXXX";
     dir = std::string(mkdtemp(pattern)) + "/";
+    // The fixture lives to the end of the process; its files go with it.
+    static std::string made;
+    made = dir;
+    std::atexit([] { std::filesystem::remove_all(made); });
     std::string index;
     index.reserve(size_t(kEntries) * 16);
     for (uint32_t e = 0; e < kEntries; ++e) {

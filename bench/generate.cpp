@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -24,6 +25,17 @@ void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+uint64_t WriteZeros(const std::string& path, uint64_t zeroBytes) {
+  std::vector<uint8_t> header;
+  Id(header, "RIFF");
+  Le32(header, uint32_t(std::min<uint64_t>(4 + zeroBytes, UINT32_MAX)));
+  Id(header, "ZERO");
+  Save(path, header);
+  if (truncate(path.c_str(), off_t(header.size() + zeroBytes)) != 0)
+    throw std::runtime_error("cannot grow " + path);
+  return 1 + zeroBytes / 8;
+}
 
 uint64_t WriteAviLike(const std::string& path, uint32_t frames) {
   constexpr uint32_t kPerRec = 1000;
@@ -49,6 +61,26 @@ uint64_t WriteAviLike(const std::string& path, uint32_t frames) {
   }
   Save(path, out);
   return 4ull + frames + recs;  // RIFF, hdrl, avih, movi, the recs and the frames
+}
+
+uint64_t WriteLongList(const std::string& path, uint32_t children, uint32_t listEvery) {
+  std::vector<uint8_t> body;
+  uint64_t chunks = 2 + uint64_t(children);
+  for (uint32_t c = 0; c < children; ++c) {
+    if (listEvery && c % listEvery == listEvery - 1) {
+      Id(body, "LIST"), Le32(body, 4 + 8), Id(body, "rec "), Id(body, "00dc"), Le32(body, 0);
+      ++chunks;
+    } else {
+      Id(body, c + 1 == children ? "LAST" : "00dc"), Le32(body, 0);
+    }
+  }
+  std::vector<uint8_t> out;
+  const auto movi = uint32_t(4 + body.size());
+  Id(out, "RIFF"), Le32(out, 4 + 8 + movi), Id(out, "LONG");
+  Id(out, "LIST"), Le32(out, movi), Id(out, "movi");
+  out.insert(out.end(), body.begin(), body.end());
+  Save(path, out);
+  return chunks;
 }
 
 void WriteSparseWav(const std::string& path, uint32_t dataBytes, uint32_t junkBytes) {

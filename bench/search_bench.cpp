@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "generate.h"
@@ -84,6 +85,37 @@ void BM_GoToOffset(benchmark::State& state) {
   state.counters["nodes"] = double(g->tree.size());
 }
 BENCHMARK(BM_GoToOffset)->Unit(benchmark::kNanosecond);
+
+// Find in the window into a list of 10,000,000 children never opened before: the node
+// found ("LAST", the last child), then its row in its list, which the view needs to
+// select it. Each round takes a fresh tree (walked outside the time), as a newly opened
+// file has. Arg: 0 for leaves only, else a list every that many children.
+void BM_FirstFindInLongList(benchmark::State& state) {
+  const auto listEvery = uint32_t(state.range(0));
+  const std::string path = g->dir + "/long" + std::to_string(listEvery) + ".riff";
+  const uint64_t chunks = bench::WriteLongList(path, kFrames, listEvery);
+  const auto file = riff::FileSource::Open(path);
+  const riff::FileHeader header = riff::CheckHeader(*file);
+  const auto query = search::IdQuery("LAST");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto tree = std::make_unique<riff::ChunkTree>();
+    riff::ParseChunks(*file, 0, riff::TopLevelLength(header.size), *tree);
+    state.ResumeTiming();
+    search::Control control;
+    const auto found =
+        search::FindNode(*tree, nullptr, *query, 0, search::Direction::kForward, control);
+    benchmark::DoNotOptimize(tree->Row(found.node));
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
+  }
+  state.counters["chunks"] = double(chunks);
+  state.SetLabel(listEvery ? "a list every " + std::to_string(listEvery) + " children"
+                           : "leaves only");
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_FirstFindInLongList)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
