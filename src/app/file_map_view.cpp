@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "app/byte_count.h"
 #include "inspector/display_text.h"
 #include "inspector/document.h"
 
@@ -214,10 +215,10 @@ QString FileMapView::ChunkToolTip(int32_t node) const {
   const preview::ChunkKind kind = tree.IsTrailing(node)
                                       ? preview::ChunkKind::kTrailing
                                       : preview::KindOf(n.id, tree.IsList(node), parentType);
-  QString text = QString("%1 (%2) at offset %3, %4 bytes")
+  QString text = QString("%1 (%2) at offset %3, %4")
                      .arg(name, QString::fromLatin1(preview::KindName(kind)))
                      .arg(n.offset)
-                     .arg(extent);
+                     .arg(ByteCount(extent));
   if (const auto inFile = tree.DataInFile(node))
     text += QString(" (%1 data bytes in the file)").arg(*inFile);
   return text;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -20,10 +21,15 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   edtText->setMinimumWidth(240);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText("Find");
+  lblMissing = new QLabel("Type what to find.", this);
+  lblMissing->setObjectName("lblFindMissing");
+  lblMissing->hide();
   auto* form = new QFormLayout(this);
   form->addRow("Look for:", cmbKind);
   form->addRow("Find what:", edtText);
+  form->addRow(lblMissing);
   form->addRow(buttons);
+  connect(edtText, &QLineEdit::textChanged, lblMissing, &QWidget::hide);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -39,5 +45,21 @@ QString FindDialog::text() const {
 void FindDialog::Set(FindKind kind, const QString& text) {
   cmbKind->setCurrentIndex(cmbKind->findData(static_cast<int>(kind)));
   edtText->setText(text);
+  edtText->selectAll();
+}
+
+void FindDialog::accept() {
+  if (edtText->text().isEmpty()) {
+    lblMissing->show();
+    edtText->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QDialog::accept();
+}
+
+void FindDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  lblMissing->hide();
+  edtText->setFocus(Qt::OtherFocusReason);
   edtText->selectAll();
 }

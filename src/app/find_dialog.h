@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 enum class FindKind {
@@ -21,6 +22,14 @@ class FindDialog final : public QDialog {
   QString text() const;
   void Set(FindKind kind, const QString& text);
 
+  // An empty "Find what" is said in the dialog, which stays open.
+  void accept() override;
+
   QComboBox* cmbKind = nullptr;
   QLineEdit* edtText = nullptr;
+  QLabel* lblMissing = nullptr;
+
+ protected:
+  // Each time it opens, the typing goes into "Find what", its text selected.
+  void showEvent(QShowEvent* event) override;
 };

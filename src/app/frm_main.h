@@ -173,6 +173,10 @@ class TFrmMain final : public QMainWindow {
                 std::function<void()> done);
   void ShowBytes(uint64_t offset, uint64_t length);
   void ShowNotice(const QString& title, const QString& text);
+  // A line on the work done (found, copied, saved), cleared after kWorkMessageMs or when
+  // the file goes; ForgetWork clears it and any progress at once.
+  void SayWork(const QString& text);
+  void ForgetWork();
   void ShowSelectionStatus();
   void CopyDumpSelection(bool asText);
 
@@ -257,8 +261,13 @@ class TFrmMain final : public QMainWindow {
     QString text;
   } lastFind_;
   QString lastGoTo_;
+  // A described chunk shown as a dump for bytes found or gone to in it, while Hex View
+  // is off: for that chunk only, until another is shown or the mode is switched.
+  int32_t hexOnlyFor_ = -1;
   QString jobVerb_;
   QTimer* progressTimer_ = nullptr;
+  static constexpr int kWorkMessageMs = 10000;
+  QTimer* workMessageTimer_ = nullptr;
   QShortcut* escCancels_ = nullptr;
 
   // The View menu's panes: the file map and the previews (frm_main_preview.cpp).

@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "app/background_job.h"
+#include "app/byte_count.h"
 #include "app/chunk_tree_model.h"
 #include "app/frm_main.h"
 #include "hexview/hex_view.h"
@@ -82,9 +83,9 @@ bool TFrmMain::SaveChunkData(const QString& path, SaveWhat what) {
       },
       [this, outcome, path, length] {
         if (*outcome == search::ExportOutcome::kWritten) {
-          statusWork->setText(QString("Saved %1 bytes to %2.").arg(length).arg(path));
+          SayWork("Saved " + ByteCount(length) + " to " + path + ".");
         } else if (*outcome == search::ExportOutcome::kCancelled) {
-          statusWork->setText("Saving cancelled; nothing was saved.");
+          SayWork("Saving cancelled; nothing was saved.");
         } else {
           statusWork->clear();
           ShowError(search::ExportOutcomeText(*outcome));

@@ -32,6 +32,12 @@ QString OffsetText(uint64_t offset) {
   return QString("%1 (0x%2)").arg(offset).arg(offset, 0, 16).toUpper().replace("0X", "0x");
 }
 
+// Said after a match that the search reached by going round the end of the file.
+QString WrapNote(bool wrapped, bool forward) {
+  if (!wrapped) return {};
+  return forward ? " (went on from the start of the file)" : " (went on from the end of the file)";
+}
+
 }  // namespace
 
 void TFrmMain::BuildFindControls() {
@@ -46,6 +52,11 @@ void TFrmMain::BuildFindControls() {
   connect(progressTimer_, &QTimer::timeout, this, [this] {
     statusWork->setText(QString("%1 %2%  (Esc cancels)").arg(jobVerb_).arg(job->Percent()));
   });
+  // A message of work done stays a while, then goes.
+  workMessageTimer_ = new QTimer(this);
+  workMessageTimer_->setSingleShot(true);
+  workMessageTimer_->setInterval(kWorkMessageMs);
+  connect(workMessageTimer_, &QTimer::timeout, statusWork, &QLabel::clear);
   escCancels_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escCancels_->setEnabled(false);
   connect(escCancels_, &QShortcut::activated, this, [this] { job->Cancel(); });
@@ -60,10 +71,23 @@ bool TFrmMain::StartJob(const QString& verb, uint64_t total,
       }))
     return false;
   jobVerb_ = verb;
+  workMessageTimer_->stop();
   statusWork->setText(verb + " 0%  (Esc cancels)");
   escCancels_->setEnabled(true);
   progressTimer_->start();
   return true;
+}
+
+void TFrmMain::SayWork(const QString& text) {
+  statusWork->setText(text);
+  workMessageTimer_->start();
+}
+
+void TFrmMain::ForgetWork() {
+  progressTimer_->stop();
+  escCancels_->setEnabled(false);
+  workMessageTimer_->stop();
+  statusWork->clear();
 }
 
 bool TFrmMain::Busy() const {
@@ -96,8 +120,8 @@ bool TFrmMain::StartFind(FindKind kind, const QString& text, search::Direction d
   if (kind == FindKind::kId || kind == FindKind::kText) {
     const auto query = kind == FindKind::kId ? search::IdQuery(typed) : search::TextQuery(typed);
     if (!query) {
-      statusWork->setText(kind == FindKind::kId ? "A chunk id has one to four characters."
-                                                : "Nothing to find.");
+      SayWork(kind == FindKind::kId ? "A chunk id has one to four characters."
+                                    : "Nothing to find.");
       return false;
     }
     const QModelIndex selected = SelectedNode();
@@ -109,13 +133,16 @@ bool TFrmMain::StartFind(FindKind kind, const QString& text, search::Direction d
         [shown, query = *query, start, direction, found](search::Control& c) {
           *found = search::FindNode(shown->tree(), &shown->tables(), query, start, direction, c);
         },
-        [this, found, text] {
+        [this, found, text, start, direction] {
           if (found->outcome == search::Outcome::kCancelled) {
-            statusWork->setText("Search cancelled.");
+            SayWork("Search cancelled.");
           } else if (found->outcome == search::Outcome::kNotFound) {
-            statusWork->setText("Not found: " + text);
+            SayWork("Not found: " + text);
           } else {
-            statusWork->setText("Found: " + text);
+            const bool forward = direction == search::Direction::kForward;
+            const bool wrapped =
+                start >= 0 && (forward ? found->node <= start : found->node >= start);
+            SayWork("Found: " + text + WrapNote(wrapped, forward));
             SelectStoreNode(found->node);
           }
         });
@@ -124,7 +151,7 @@ bool TFrmMain::StartFind(FindKind kind, const QString& text, search::Direction d
   const auto pattern =
       kind == FindKind::kHexBytes ? search::ParseHexPattern(typed) : search::TextPattern(typed);
   if (!pattern) {
-    statusWork->setText("Type the bytes as pairs of hexadecimal digits, such as 52 49 46 46.");
+    SayWork("Type the bytes as pairs of hexadecimal digits, such as 52 49 46 46.");
     return false;
   }
   const uint64_t size = FileSize(*shown);
@@ -146,13 +173,16 @@ bool TFrmMain::StartFind(FindKind kind, const QString& text, search::Direction d
       [shown, size, pattern = *pattern, from, direction, found](search::Control& c) {
         *found = search::FindBytes(shown->file(), size, pattern, from, direction, c);
       },
-      [this, found, text, length] {
+      [this, found, text, length, from, direction] {
         if (found->outcome == search::Outcome::kCancelled) {
-          statusWork->setText("Search cancelled.");
+          SayWork("Search cancelled.");
         } else if (found->outcome == search::Outcome::kNotFound) {
-          statusWork->setText("Not found: " + text);
+          SayWork("Not found: " + text);
         } else {
-          statusWork->setText("Found at offset " + OffsetText(found->offset) + ".");
+          const bool forward = direction == search::Direction::kForward;
+          const bool wrapped = forward ? found->offset < from : found->offset > from;
+          SayWork("Found at offset " + OffsetText(found->offset) + WrapNote(wrapped, forward) +
+                  ".");
           ShowBytes(found->offset, length);
         }
       });
@@ -165,7 +195,7 @@ void TFrmMain::ShowBytes(uint64_t offset, uint64_t length) {
   // A described chunk shows its fields: the bytes are shown in its dump instead.
   if (chkView->isVisible() && !itmHex->isChecked() &&
       !riff::IsContainer(model_->tree().node(node).id)) {
-    itmHex->setChecked(true);
+    hexOnlyFor_ = node;
     ShowNode(SelectedNode());
   }
   SelectDumpBytes(offset, length);

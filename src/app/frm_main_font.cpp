@@ -1,5 +1,6 @@
 // The fonts of the tree and the dump, and the Font command.
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QTreeView>
 
 #include "app/font_height.h"
@@ -20,9 +21,25 @@ void TFrmMain::ApplyFont(const QFont& font, bool high) {
   SetFonts();
 }
 
+namespace {
+
+// What the dialog's lists show of a font: a font kept by its pixel size has no point size
+// of its own, and the dialog would show its first size instead.
+bool SameInDialog(const QFont& a, const QFont& b) {
+  return a.family() == b.family() && a.styleName() == b.styleName() && a.weight() == b.weight() &&
+         a.style() == b.style() && qFuzzyCompare(a.pointSizeF(), b.pointSizeF());
+}
+
+}  // namespace
+
 void TFrmMain::itmFontClick() {
-  dlgFont->setCurrentFont(AsDrawn(masterFont_));
+  QFont offered = AsDrawn(masterFont_);
+  offered.setPointSizeF(QFontInfo(masterFont_).pointSizeF());
+  dlgFont->setCurrentFont(offered);
+  // As the dialog shows it: OK with nothing changed keeps the font exactly as it was.
+  const QFont shown = dlgFont->currentFont();
   if (dlgFont->exec() != QDialog::Accepted) return;
+  if (SameInDialog(dlgFont->selectedFont(), shown)) return;
   QFont chosen = dlgFont->selectedFont();
   chosen.setFixedPitch(true);
   SetFontHeight(chosen, -std::abs(FontHeight(chosen)));

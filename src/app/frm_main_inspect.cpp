@@ -43,8 +43,10 @@ void TFrmMain::ShowNodeViews(const QModelIndex& node) {
   const std::shared_ptr<const inspector::Document>& shown = model_->document();
   if (!node.isValid() || !shown) return;
   const std::string separator = QLocale().decimalPoint().toStdString();
+  const int32_t index = ChunkTreeModel::NodeOf(node);
+  if (index != hexOnlyFor_) hexOnlyFor_ = -1;
   const inspector::NodeReport report =
-      shown->Report(ChunkTreeModel::NodeOf(node), itmHex->isChecked(), separator);
+      shown->Report(index, itmHex->isChecked() || index == hexOnlyFor_, separator);
   const inspector::ChunkSummary& s = report.summary;
   lblFOfs->setText(Q(s.fileOffset));
   lblCOfs->setText(Q(s.listOffset));
@@ -82,7 +84,10 @@ QModelIndex TFrmMain::SelectedNode() const {
 }
 
 void TFrmMain::itmHexClick() {
-  // The action has toggled its own check mark; show the selection in the new mode.
+  // The action has toggled its own check mark; show the selection in the new mode. A
+  // chunk shown as a dump for bytes found in it goes back to its fields.
+  if (hexOnlyFor_ >= 0) itmHex->setChecked(false);
+  hexOnlyFor_ = -1;
   ShowNode(SelectedNode());
 }
 
@@ -93,7 +98,10 @@ bool TFrmMain::treeMouseDown(Qt::MouseButton button, const QPoint& point) {
     const QRect row = tree->visualRect(node);
     if (point.x() < row.left() && point.x() >= row.left() - tree->indentation()) return false;
   }
-  if (button == Qt::RightButton) itmHex->setChecked(!itmHex->isChecked());
+  if (button == Qt::RightButton) {
+    itmHex->setChecked(hexOnlyFor_ < 0 && !itmHex->isChecked());
+    hexOnlyFor_ = -1;
+  }
   if (!node.isValid()) return true;
   if (node == SelectedNode()) {
     ShowNode(node);

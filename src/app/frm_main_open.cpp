@@ -20,6 +20,9 @@
 
 void TFrmMain::CloseFile() {
   FileClosed();
+  // What was said of the work on the file goes with it.
+  ForgetWork();
+  hexOnlyFor_ = -1;
   ClearNodeViews();
   model_->SetDocument(nullptr);
   statusText->clear();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "app/byte_count.h"
 #include "app/frm_main.h"
 #include "hexview/hex_view.h"
 #include "inspector/document.h"
@@ -36,10 +37,10 @@ void TFrmMain::ShowSelectionStatus() {
   const size_t want = static_cast<size_t>(std::min<uint64_t>(8, selection.end() - cursor));
   const size_t got = shown->file().ReadAt(cursor, bytes, want);
   const uint64_t first = selection.first();
-  statusValues->setText(QString("Offset %1 (0x%2), %3 bytes  |  ")
+  statusValues->setText(QString("Offset %1 (0x%2), %3  |  ")
                             .arg(first)
                             .arg(QString::number(first, 16).toUpper())
-                            .arg(selection.length()) +
+                            .arg(ByteCount(selection.length())) +
                         QString::fromStdString(search::CursorValues(bytes, got)));
 }
 
@@ -78,7 +79,7 @@ void TFrmMain::CopyDumpSelection(bool asText) {
         asText ? search::EscapedBytes(bytes.data(), got) : search::HexPairs(bytes.data(), got);
     QGuiApplication::clipboard()->setText(
         QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    statusWork->setText(QString("Copied %1 bytes.").arg(got));
+    SayWork("Copied " + ByteCount(got) + ".");
   } catch (const std::bad_alloc&) {
     ShowError("There is not enough memory to copy the selection.");
   }

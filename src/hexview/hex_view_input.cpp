@@ -108,11 +108,24 @@ void HexView::keyPressEvent(QKeyEvent* key) {
     return QWidget::keyPressEvent(key);
   const bool extend = key->modifiers() & Qt::ShiftModifier;
   const bool control = key->modifiers() & Qt::ControlModifier;
-  const int64_t cols = layout_.cols, page = cols * std::max(layout_.rows, 1);
-  const auto column =
-      static_cast<int64_t>((selection_.cursor() - firstByte_) % static_cast<uint64_t>(cols));
+  const int k = key->key();
+  if (k != Qt::Key_Left && k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down &&
+      k != Qt::Key_PageUp && k != Qt::Key_PageDown && k != Qt::Key_Home && k != Qt::Key_End)
+    return QWidget::keyPressEvent(key);
+  // A cursor not on screen (none yet, or scrolled away from) starts again from the first
+  // byte shown, not from where the view was before it scrolled.
+  const uint64_t top = std::min(FirstShownOffset(), firstByte_ + shown_ - 1);
+  const uint64_t cols = static_cast<uint64_t>(layout_.cols);
+  const uint64_t onScreen = cols * static_cast<uint64_t>(std::max(layout_.rows, 1));
+  const bool shown =
+      selection_.active() && selection_.cursor() >= top && selection_.cursor() - top < onScreen;
+  const bool first = !selection_.active();
+  if (first || (!shown && !extend)) selection_.Place(top, false);
+  const int64_t page = static_cast<int64_t>(onScreen);
+  const auto column = static_cast<int64_t>((selection_.cursor() - firstByte_) % cols);
+  const auto line = static_cast<int64_t>(cols);
   int64_t delta = 0;
-  switch (key->key()) {
+  switch (k) {
     case Qt::Key_Left:
       delta = -1;
       break;
@@ -120,10 +133,10 @@ void HexView::keyPressEvent(QKeyEvent* key) {
       delta = 1;
       break;
     case Qt::Key_Up:
-      delta = -cols;
+      delta = -line;
       break;
     case Qt::Key_Down:
-      delta = cols;
+      delta = line;
       break;
     case Qt::Key_PageUp:
       delta = -page;
@@ -134,16 +147,13 @@ void HexView::keyPressEvent(QKeyEvent* key) {
     case Qt::Key_Home:
       delta = control ? INT64_MIN : -column;
       break;
-    case Qt::Key_End:
-      delta = control ? INT64_MAX : cols - 1 - column;
+    default:  // Qt::Key_End
+      delta = control ? INT64_MAX : line - 1 - column;
       break;
-    default:
-      return QWidget::keyPressEvent(key);
   }
-  if (!selection_.active()) {
-    selection_.Place(firstByte_, false);  // the first key shows the cursor on the first byte
-    if (delta > 0) delta = 0;
-  }
+  // The first key shows the cursor where it starts; the ends of the chunk are reached at
+  // once.
+  if (first && delta > 0 && delta != INT64_MAX) delta = 0;
   selection_.Move(delta, extend);
   SelectionMoved();
 }

@@ -51,6 +51,49 @@ class DumpViewTest : public QObject {
         QString::fromStdString(dir_.Write("tone.wav", List("RIFF", "WAVE", {Chunk("data", data)})));
   }
 
+  // After the keys have scrolled the dump, the first cursor key starts from the first
+  // byte on screen: the view stays where it is (or goes to the end for Ctrl+End), with
+  // or without Shift. A cursor scrolled away from starts there again too.
+  void firstCursorKeyStartsOnScreen() {
+    const struct {
+      const char* name;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      bool toEnd;  // the cursor goes to the last byte
+    } cases[] = {
+        {"Right", Qt::Key_Right, Qt::NoModifier, false},
+        {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, false},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, true},
+    };
+    for (const auto& c : cases) {
+      auto frm = ShowData();
+      hexview::HexView* view = HexView(*frm);
+      view->setFocus();
+      for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_PageDown);
+      const qulonglong top = FirstShown(*frm);
+      QVERIFY2(top > 0, c.name);
+      QTest::keyClick(view, c.key, c.modifiers);
+      QVERIFY2(view->selection().active(), c.name);
+      const uint64_t dataAt = 8 + 4 + 8;  // the data chunk's first byte in the file
+      if (c.toEnd) {
+        QCOMPARE(view->selection().cursor(), dataAt + 4095);
+      } else {
+        QCOMPARE(view->selection().cursor(), dataAt + top);
+        QCOMPARE(FirstShown(*frm), top);
+      }
+    }
+    // A cursor left behind by scrolling: Down goes on from the first byte on screen.
+    auto frm = ShowData();
+    hexview::HexView* view = HexView(*frm);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    Bar(*frm)->setValue(Bar(*frm)->value() + 10);
+    const qulonglong top = FirstShown(*frm);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->selection().cursor(), 20 + top + uint64_t(view->layout().cols));
+    QCOMPARE(FirstShown(*frm), top);
+  }
+
   void focusByTabAndClick() {
     auto frm = ShowData();
     window_parts::Tree(*frm)->setFocus();

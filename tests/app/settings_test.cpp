@@ -10,9 +10,9 @@
 
 #include "app/font_height.h"
 #include "app/reg_key.h"
-#include "settings/stored_settings.h"
 #include "gui_support.h"
 #include "hexview/hex_view.h"
+#include "settings/stored_settings.h"
 #include "support/window_parts.h"
 
 class SettingsTest : public QObject {
@@ -85,13 +85,22 @@ class SettingsTest : public QObject {
       TFrmMain frm;
       frm.show();
       const QFontInfo before(window_parts::Tree(frm)->font());
-      QTimer::singleShot(50, [&] { window_parts::Part<QFontDialog>(frm, "dlgFont")->accept(); });
+      const QImage treeBefore = window_parts::Tree(frm)->grab().toImage();
+      QFont offered;
+      QTimer::singleShot(50, [&] {
+        auto* dialog = window_parts::Part<QFontDialog>(frm, "dlgFont");
+        offered = dialog->currentFont();
+        dialog->accept();
+      });
       window_parts::Action(frm, "itmFont")->trigger();
+      // It opens on the size drawn, in points, not on the first size of its list.
+      QCOMPARE(qRound(offered.pointSizeF()), qRound(before.pointSizeF()));
       const QFontInfo after(window_parts::Tree(frm)->font());
       QCOMPARE(after.family(), before.family());
       QCOMPARE(after.styleName(), before.styleName());
       QCOMPARE(after.italic(), false);
       QCOMPARE(after.pixelSize(), before.pixelSize());
+      QCOMPARE(window_parts::Tree(frm)->grab().toImage(), treeBefore);
     }
   }
 

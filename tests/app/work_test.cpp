@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -118,12 +119,15 @@ class WorkTest : public QObject {
     QTest::keyClick(Tree(*frm), Qt::Key_F3);
     WaitForJob(*frm);
     QCOMPARE(SelectedOffset(*frm), 112u);
-    QTest::keyClick(Tree(*frm), Qt::Key_F3);  // round to the first again
+    QCOMPARE(StatusWork(*frm), QString("Found: data"));
+    QTest::keyClick(Tree(*frm), Qt::Key_F3);  // round to the first again, and says so
     WaitForJob(*frm);
     QCOMPARE(SelectedOffset(*frm), 64u);
+    QCOMPARE(StatusWork(*frm), QString("Found: data (went on from the start of the file)"));
     QTest::keyClick(Tree(*frm), Qt::Key_F3, Qt::ShiftModifier);
     WaitForJob(*frm);
     QCOMPARE(SelectedOffset(*frm), 112u);
+    QCOMPARE(StatusWork(*frm), QString("Found: data (went on from the end of the file)"));
     // A list type, and an id that is not there.
     QVERIFY(frm->StartFind(FindKind::kId, "INFO", search::Direction::kForward));
     WaitForJob(*frm);
@@ -132,6 +136,76 @@ class WorkTest : public QObject {
     WaitForJob(*frm);
     QCOMPARE(StatusWork(*frm), QString("Not found: JUNK"));
     QCOMPARE(SelectedText(*frm), QString("LIST(INFO)"));
+  }
+
+  // Ctrl+F puts the typing into "Find what", its last text selected, each time the
+  // dialog opens; Enter with nothing typed says so and keeps the dialog open.
+  void findTakesTheTypingAndSaysWhatIsMissing() {
+    auto frm = OpenShown(wave_);
+    auto* dialog = Named<QDialog>(*frm, "dlgFind");
+    auto* edit = Named<QLineEdit>(*frm, "edtFind");
+    QString focused;
+    bool selectedAll = false, missingShown = false, stayedOpen = false;
+    QTimer::singleShot(50, [&] {
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+      focused = target->objectName();
+      QTest::keyClicks(target, "data");
+      QTest::keyClick(target, Qt::Key_Return);
+    });
+    QTest::keyClick(Tree(*frm), Qt::Key_F, Qt::ControlModifier);
+    WaitForJob(*frm);
+    QCOMPARE(focused, QString("edtFind"));
+    QCOMPARE(SelectedOffset(*frm), 64u);
+    // Again, after the focus was left on the Find button: back in the field, selected.
+    edit->setFocus();
+    QTimer::singleShot(50, [&] {
+      focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+      selectedAll = edit->selectedText() == "data";
+      edit->clear();
+      QTest::keyClick(edit, Qt::Key_Return);
+      missingShown = Named<QLabel>(*frm, "lblFindMissing")->isVisible();
+      stayedOpen = dialog->isVisible();
+      dialog->reject();
+    });
+    Named<QAction>(*frm, "itmFind")->trigger();
+    QCOMPARE(focused, QString("edtFind"));
+    QVERIFY(selectedAll);
+    QVERIFY(missingShown);
+    QVERIFY(stayedOpen);
+  }
+
+  // A line on work done names it once ("1 byte", not "1 bytes") and goes with the file.
+  void workMessagesCountRightAndGoWithTheFile() {
+    auto frm = OpenShown(wave_);
+    QVERIFY(frm->GoToOffset(72));
+    QVERIFY(StatusValues(*frm).startsWith("Offset 72 (0x48), 1 byte  |"));
+    Named<QAction>(*frm, "itmCopyHex")->trigger();
+    QCOMPARE(StatusWork(*frm), QString("Copied 1 byte."));
+    frm->OpenFile(wave_);
+    QCOMPARE(StatusWork(*frm), QString());
+  }
+
+  // Bytes found in a described chunk show its dump for that chunk only: another chunk,
+  // and the same one again, show their fields; Space goes back to them at once.
+  void hexViewForBytesFoundLastsForThatChunk() {
+    auto frm = OpenShown(wave_);
+    auto* hex = Named<QAction>(*frm, "itmHex");
+    QVERIFY(frm->StartFind(FindKind::kTextBytes, "Tavrel", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(SelectedText(*frm), QString("ISFT"));
+    QVERIFY(HexView(*frm)->isVisible());
+    QVERIFY(!hex->isChecked());
+    const QModelIndex isft = frm->SelectedNode();
+    Tree(*frm)->setCurrentIndex(Node(frm->model(), {"RIFF(WAVE)", "fmt "}));
+    Tree(*frm)->setCurrentIndex(isft);
+    QVERIFY(ChkView(*frm)->isVisible());
+    QVERIFY(!HexView(*frm)->isVisible());
+    QVERIFY(frm->StartFind(FindKind::kTextBytes, "Tavrel", search::Direction::kForward));
+    WaitForJob(*frm);
+    QVERIFY(HexView(*frm)->isVisible());
+    hex->trigger();
+    QVERIFY(ChkView(*frm)->isVisible());
+    QVERIFY(!hex->isChecked());
   }
 
   void findByTextReachesDescriptionNames() {
