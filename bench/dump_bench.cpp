@@ -79,7 +79,8 @@ ProcessCost RunProcess(const std::vector<std::string>& args) {
 // next command would read it; the cost is both processes'.
 ProcessCost RunPiped(const std::vector<std::string>& args) {
   int ends[2];
-  if (pipe(ends) != 0) return {};
+  // Neither process may hold the other end, or the reader never sees the end.
+  if (pipe2(ends, O_CLOEXEC) != 0) return {};
   const auto start = std::chrono::steady_clock::now();
   const pid_t reader = Spawn({"/bin/cat"}, ends[0], -1);
   const pid_t writer = Spawn(args, -1, ends[1]);

@@ -33,7 +33,8 @@ for bench in "${benches[@]}"; do
     echo '```'
   } >>"$figures"
   # The benchmark's context (CPU, caches, load) goes to standard error: kept with it.
-  QT_QPA_PLATFORM=offscreen "build-release/bench/$bench" "$@" 2>&1 | tee -a "$figures"
+  QT_QPA_PLATFORM=offscreen "build-release/bench/$bench" --benchmark_color=false "$@" 2>&1 |
+    tee -a "$figures"
   {
     echo '```'
     echo

@@ -67,6 +67,12 @@ struct ViewGeometry {
   CellMetrics cell;
 };
 
+// The narrowest view that holds a line of one byte whole, its character included: a
+// narrower one would cut the line inside a byte.
+constexpr int LeastWidth(const CellMetrics& cell, int barWidth, int digits = 8) {
+  return kMarginX + barWidth + LineLength(1, digits) * static_cast<int>(cell.charWidth);
+}
+
 struct DumpLayout {
   int32_t cols = 0;    // 0: no layout yet, or start again at the chunk's first line
   int32_t digits = 8;  // of the offset column

@@ -95,6 +95,9 @@ void HexView::showEvent(QShowEvent*) {
 
 void HexView::Relayout(bool afresh) {
   if (afresh) layout_.cols = 0;
+  // Never narrower than a line of one byte: the window gives up width elsewhere first.
+  const int least = LeastWidth(glyphs_.cell(), kBarWidth, OffsetDigits(shown_));
+  if (minimumWidth() != least) setMinimumWidth(least);
   const ViewGeometry view{width(), height(), bar_->width(), glyphs_.cell()};
   if (!hexview::Relayout(view, shown_, inFile_ ? 1 : 0, layout_)) return;
   ApplyBar();

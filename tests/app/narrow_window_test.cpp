@@ -4,6 +4,7 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include "app/font_height.h"
 #include "gui_support.h"
 #include "hexview/hex_view.h"
 #include "support/riff_builder.h"
@@ -70,23 +71,44 @@ class NarrowWindowTest : public QObject {
     }
   }
 
-  void viewNarrowerThanOneByteKeepsOne() {
-    const Bytes file = List("RIFF", "WAVE", {Chunk("data", Bytes(64, 0x41))});
+  // At any width the dump shows whole bytes, at least one a line with its character:
+  // the view keeps the width of that line, and the last character of a line is drawn
+  // whole, left of the scroll bar. On pixels, with a large font, from 300 to 400 px.
+  void dumpShowsWholeBytesAtAnyWidth() {
+    const Bytes file = List("RIFF", "WAVE", {Chunk("data", Bytes(4096, 'M'))});
     TFrmMain frm;
     frm.resize(480, 360);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    frm.OpenFile(QString::fromStdString(dir_.Write("short.wav", file)));
+    QFont font("DejaVu Sans Mono");
+    SetFontHeight(font, -20);
+    frm.ApplyFont(font, false);
+    frm.OpenFile(QString::fromStdString(dir_.Write("wide.wav", file)));
     Select(frm, Node(frm.model(), {"RIFF(WAVE)", "data"}));
-    // The splitter drawn far to the right leaves the view a few dozen pixels.
-    window_parts::Part<QSplitter>(frm, "splitter")->setSizes({440, 37});
-    QTest::qWait(0);
-    QVERIFY(window_parts::HexView(frm)->width() <
-            9 + 16 + 14 * window_parts::HexView(frm)->cell().charWidth);
-    QCOMPARE(window_parts::HexView(frm)->layout().cols, 1);
-    window_parts::Part<QSplitter>(frm, "splitter")->setSizes({192, 285});
-    QTest::qWait(0);
-    QVERIFY(window_parts::HexView(frm)->layout().cols > 1);
+    hexview::HexView* dump = window_parts::HexView(frm);
+    const int cw = dump->cell().charWidth;
+    const int least = 9 + 16 + 14 * cw;
+    for (int width = 300; width <= 400; width += 10) {
+      frm.resize(width, 360);
+      QTest::qWait(0);
+      // The splitter drawn far to the right, as a user may.
+      window_parts::Part<QSplitter>(frm, "splitter")->setSizes({frm.width(), 10});
+      QTest::qWait(0);
+      QVERIFY2(dump->width() >= least, qPrintable(QString::number(dump->width())));
+      const int cols = dump->layout().cols;
+      QVERIFY(cols >= 1);
+      const QImage image = dump->grab().toImage();
+      // The cell of the last character of the first line: 'M' has ink in its middle.
+      const int left = hexview::kTextLeft + hexview::TextColumn(cols, cols - 1) * cw;
+      const QByteArray at = QByteArray::number(width) + " px";
+      QVERIFY2(left + cw <= dump->width() - 16 - 2, at);
+      bool ink = false;
+      const QRgb base = dump->palette().color(QPalette::Base).rgb();
+      for (int x = left; x < left + cw; ++x)
+        for (int y = hexview::kTextTop; y < hexview::kTextTop + dump->cell().lineHeight; ++y)
+          ink = ink || image.pixel(x, y) != base;
+      QVERIFY2(ink, at);
+    }
   }
 };
 
