@@ -227,6 +227,8 @@ double BytesPerNode(int argc, char** argv, const std::string& path, uint64_t nod
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // First: --help ends the process here, before any input is written.
+  benchmark::Initialize(&argc, argv);
   char pattern[] = "/tmp/tavrel-bench-XXXXXX";
   g.dir = std::string(mkdtemp(pattern)) + "/";
   g.avi = g.dir + "movie.avi";
@@ -258,7 +260,6 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   g_window = &window;
 
-  benchmark::Initialize(&argc, argv);
   Recorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   auto& t = recorder.realTime;

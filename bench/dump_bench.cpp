@@ -225,6 +225,8 @@ void Register(const char* name, Fn fn, const std::string& input, int repetitions
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First: --help ends the process here, before any input is written.
+  benchmark::Initialize(&argc, argv);
   char pattern[] = "/tmp/tavrel-dump-bench-XXXXXX";
   const std::string dir = std::string(mkdtemp(pattern)) + "/";
   g_dir = dir;
@@ -277,7 +279,6 @@ int main(int argc, char** argv) {
     for (const auto& [kind, fn] : kinds) Register(kind, fn, name, repetitions);
   }
 
-  benchmark::Initialize(&argc, argv);
   Recorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   const auto figure = [&](const char* kind, const std::string& input) -> const Recorder::Figure* {

@@ -191,6 +191,8 @@ BENCHMARK(BM_UnboundedExpandRecursively)
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // First: --help ends the process here, before any input is written.
+  benchmark::Initialize(&argc, argv);
   char pattern[] = "/tmp/tavrel-expand-bench-XXXXXX";
   g.dir = std::string(mkdtemp(pattern)) + "/";
   g.flatAvi = g.dir + "flat.avi";
@@ -209,7 +211,6 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     g_window = &window;
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,4 +1,6 @@
 // tavrel-dump: prints the chunk trees of RIFF files with what the viewer shows per node.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +31,15 @@ namespace {
 // installed, the program's own folder in the build tree.
 std::string ProgramDir() {
   return descriptions::DataDirOf(descriptions::RunningProgramDir());
+}
+
+// Output into a pipe goes in 1 MiB writes: a pipe of the usual 64 KiB would wake the
+// reader and stop the dump sixteen times for each. The pipe is grown to a write's size
+// where the system allows it; where not, nothing changes.
+void WidenOutputPipe() {
+  struct stat out {};
+  if (fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode))
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
 }
 
 // Writes all of `text` to a descriptor; the error number of a failure, 0 on success.
@@ -123,6 +134,7 @@ int main(int argc, char** argv) {
   }
   if (line.checkDescription) return CheckDescriptionFile(*line.checkDescription);
 
+  WidenOutputPipe();
   // A closed pipe ends the process quietly by its signal; where the signal is ignored,
   // the failed write ends the run just as quietly.
   int writeError = 0;

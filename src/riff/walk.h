@@ -40,6 +40,10 @@ class WalkProgress {
     return stopped_;
   }
   bool stopped() const { return stopped_; }
+  // For a run of chunks counted at once: how many may pass before the chunk at which the
+  // walk is asked again, and the count of those that did.
+  uint32_t quietLeft() const { return stopped_ ? 0 : every_ - seen_ - 1; }
+  void Passed(uint32_t chunks) { seen_ += chunks; }
 
  private:
   std::function<bool(uint64_t)> keepGoing_;

@@ -64,7 +64,8 @@ struct PassedChunk {
 // What a run of leaves left: the last leaf passed.
 struct LeafRun {
   bool passed = false;
-  bool odd = false;  // the last leaf's size was odd
+  uint32_t count = 0;  // leaves passed
+  bool odd = false;    // the last leaf's size was odd
   PassedChunk last{};
 };
 
@@ -82,11 +83,11 @@ concept TakesLeaves = requires(Sink& sink) {
 // sink's stores through a char pointer would make it be read again at every chunk.
 // Kept out of the walk's loop, whose many variables would push these onto the stack.
 // `pos` is where the run starts, and where the walk goes on after it: also when a sink
-// throws, so that a walk stopped there says where.
+// throws, so that a walk stopped there says where. At most `limit` leaves are passed.
 template <typename Sink>
 [[gnu::noinline]] LeafRun WalkLeaves(BlockReader& reader, uint64_t& pos, int64_t end,
                                      uint64_t fileSize, bool wideSizes, bool anyId, uint32_t onlyId,
-                                     Sink& sink, int32_t parent) {
+                                     Sink& sink, int32_t parent, uint32_t limit) {
   // Positions stay below 2^63 (they are compared with a signed end), so these sums of a
   // position and a header or a 32-bit size cannot wrap.
   const uint64_t listEnd = static_cast<uint64_t>(std::max<int64_t>(end, 0));
@@ -100,8 +101,9 @@ template <typename Sink>
   int32_t lastHandle = kNoParent;
   uint64_t lastOffset = 0;
   uint32_t lastId = 0;
+  uint32_t count = 0;
   try {
-    while (at + kHeaderSize <= listEnd) {
+    while (at + kHeaderSize <= listEnd && count < limit) {
       if (at + kHeaderSize > blockEnd) {
         if (!reader.Span(at, kHeaderSize)) break;
         block = reader.blockData();
@@ -122,6 +124,7 @@ template <typename Sink>
         lastHandle = sink.Found(LeafChunk(at, id, size), parent);
       }
       passed = true;
+      ++count;
       lastOffset = at;
       lastId = id;
       at = dataStart + evenSize;
@@ -137,6 +140,7 @@ template <typename Sink>
   pos = at;
   LeafRun run;
   run.passed = passed;
+  run.count = count;
   run.odd = odd;
   run.last = PassedChunk{lastHandle, lastOffset, lastId};
   return run;
@@ -260,12 +264,16 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
       // makes the same calls as the road below for a chunk that needs none of that road's
       // other cases (whole in its list and in the file, an even size before the last, no
       // 64-bit size, no subchunks in its data) and leaves any other chunk to it.
-      if (current != kNoParent && !lastOdd && !context.progress) {
+      // A walk that reports its progress counts a run's leaves as the road below counts
+      // each chunk: the run ends before the chunk at which the walk is asked again.
+      const uint32_t limit = context.progress ? context.progress->quietLeft() : UINT32_MAX;
+      if (current != kNoParent && !lastOdd && limit > 0) {
         // With a subchunk rule, only the id whose kept answer is "none" may pass.
         const bool anyId = !context.subchunksIn;
         if (anyId || (context.ruleRepeats && ruleKnown && ruleAt == kNotHolding)) {
           const LeafRun run = WalkLeaves(reader, pos, currentEnd, fileSize, wideSizes != nullptr,
-                                         anyId, ruleId, sink, current);
+                                         anyId, ruleId, sink, current, limit);
+          if (context.progress) context.progress->Passed(run.count);
           lastOdd = run.odd;
           if (run.passed) last = run.last;
           if (run.odd) padAtFileEnd();
