@@ -41,7 +41,9 @@ void TFrmMain::itmSaveClick() {
   if (!document() || !node.isValid() || job->running()) return;
   const bool selection = !hexView->isHidden() && hexView->selection().active();
   chkSaveSelection->setEnabled(selection);
-  chkSaveSelection->setChecked(selection);
+  // A cursor alone (one byte, as after Go to) is no choice of bytes to save: the whole
+  // chunk is, unless more than one byte is selected.
+  chkSaveSelection->setChecked(selection && hexView->selection().length() > 1);
   if (!openDir.isEmpty()) dlgSave->setDirectory(openDir);
   if (dlgSave->exec() != QDialog::Accepted || dlgSave->selectedFiles().isEmpty()) return;
   SaveChunkData(dlgSave->selectedFiles().first(),

@@ -61,7 +61,10 @@ std::optional<uint64_t> HexView::ByteAt(const QPoint& point) const {
     } else if (column >= TextColumn(layout_.cols, layout_.cols, layout_.digits)) {
       index = layout_.cols - 1;
     } else {
-      return std::nullopt;  // between two triples
+      // The blank between two pairs: the nearer of the two, by its half.
+      const int32_t before = (column - HexColumn(0, layout_.digits)) / 3;
+      const bool rightHalf = x % cell.charWidth >= cell.charWidth / 2;
+      index = std::min(before + (rightHalf ? 1 : 0), layout_.cols - 1);
     }
   }
   const int64_t line = static_cast<int64_t>(layout_.firstLine) + row;

@@ -94,6 +94,24 @@ class DumpViewTest : public QObject {
     QCOMPARE(FirstShown(*frm), top);
   }
 
+  // End and Home keep the cursor on its line: End on its last byte, not the next line's
+  // first; Shift+End selects to there.
+  void endAndHomeStayOnTheLine() {
+    auto frm = ShowData();
+    hexview::HexView* view = HexView(*frm);
+    view->setFocus();
+    const uint64_t cols = uint64_t(view->layout().cols);
+    const uint64_t lineAt = 20 + cols;  // the second line's first byte in the file
+    view->Select(lineAt + 2, 1);
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->selection().cursor(), lineAt + cols - 1);
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->selection().cursor(), lineAt + cols - 1);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(view->selection().cursor(), lineAt);
+    QCOMPARE(view->selection().length(), cols);
+  }
+
   void focusByTabAndClick() {
     auto frm = ShowData();
     window_parts::Tree(*frm)->setFocus();

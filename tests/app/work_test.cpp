@@ -238,6 +238,22 @@ class WorkTest : public QObject {
     QVERIFY(!frm->StartFind(FindKind::kHexBytes, "0E 0", search::Direction::kForward));
   }
 
+  // F3 after bytes found goes on to the next match, never stays on the one found; the
+  // values at a cursor on a chunk's last byte read that byte alone, not the next chunk's.
+  void findNextBytesMovesOnAndValuesStopAtTheChunk() {
+    auto frm = OpenShown(wave_);
+    QVERIFY(frm->StartFind(FindKind::kHexBytes, "11 11", search::Direction::kForward));
+    WaitForJob(*frm);
+    QCOMPARE(SelFirst(*frm), 20u);
+    for (const uint64_t next : {21u, 22u, 23u}) {
+      QTest::keyClick(HexView(*frm), Qt::Key_F3);
+      WaitForJob(*frm);
+      QCOMPARE(SelFirst(*frm), next);
+    }
+    QVERIFY(frm->GoToOffset(111));  // the first data chunk's last byte (39)
+    QCOMPARE(StatusValues(*frm), QString("Offset 111 (0x6F), 1 byte  |  u8 39  s8 39  text \"'\""));
+  }
+
   void escapeCancelsALongSearchWhileTheWindowAnswers() {
     // 6 GiB, sparse: a search reads zeros for a second or more.
     const std::string big = dir_.dir() + "big.wav";
@@ -303,6 +319,16 @@ class WorkTest : public QObject {
     QTest::mouseClick(HexView(*frm), Qt::LeftButton, Qt::ShiftModifier, CellOf(*frm, 0, 5, true));
     QCOMPARE(SelLength(*frm), 4u);
     QVERIFY(StatusValues(*frm).startsWith("Offset 74 (0x4A), 4 bytes  |  u8 5"));
+    // A click on the blank between two pairs takes the nearer byte.
+    const int cw = HexView(*frm)->cell().charWidth;
+    const int blank = hexview::kTextLeft + (10 + 3 * 2 + 2) * cw;
+    const int y = CellOf(*frm, 0, 0).y();
+    QTest::mouseClick(HexView(*frm), Qt::LeftButton, {}, QPoint(blank + cw / 4, y));
+    QCOMPARE(SelFirst(*frm), 74u);
+    QTest::mouseClick(HexView(*frm), Qt::LeftButton, {}, QPoint(blank + cw - 1 - cw / 4, y));
+    QCOMPARE(SelFirst(*frm), 75u);
+    QTest::mouseClick(HexView(*frm), Qt::LeftButton, {}, CellOf(*frm, 0, 2));
+    QTest::mouseClick(HexView(*frm), Qt::LeftButton, Qt::ShiftModifier, CellOf(*frm, 0, 5, true));
     // Shift+Right grows it; Shift+Down by a line.
     QTest::keyClick(HexView(*frm), Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(SelLength(*frm), 5u);
@@ -433,9 +459,25 @@ class WorkTest : public QObject {
     QCOMPARE(refused.title, QString("Error"));
     QVERIFY(refused.text.startsWith("The file that is shown cannot be written to."));
     QCOMPARE(Slurp(wave_.toStdString()), std::string(file.begin(), file.end()));
-    // The dialog offers the two choices.
-    QVERIFY(Named<QFileDialog>(*frm, "dlgSave")->findChild<QCheckBox*>("chkSaveHeader"));
-    QVERIFY(Named<QFileDialog>(*frm, "dlgSave")->findChild<QCheckBox*>("chkSaveSelection"));
+    // The dialog offers the two choices; the selected bytes are the default only when more
+    // than one byte is selected (a cursor alone, as after Go to, is not a choice).
+    auto* dialog = Named<QFileDialog>(*frm, "dlgSave");
+    QVERIFY(dialog->findChild<QCheckBox*>("chkSaveHeader"));
+    auto* onlySelected = dialog->findChild<QCheckBox*>("chkSaveSelection");
+    QVERIFY(onlySelected);
+    const auto offered = [&] {
+      bool checked = true, enabled = false;
+      QTimer::singleShot(50, [&] {
+        checked = onlySelected->isChecked();
+        enabled = onlySelected->isEnabled();
+        dialog->reject();
+      });
+      Named<QAction>(*frm, "itmSave")->trigger();
+      return std::pair(checked, enabled);
+    };
+    QCOMPARE(offered(), std::pair(true, true));
+    QVERIFY(frm->GoToOffset(80));
+    QCOMPARE(offered(), std::pair(false, true));
   }
 
   void recentFilesReloadAndTheOpenDialogComeBackNextRun() {

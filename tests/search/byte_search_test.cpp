@@ -52,6 +52,8 @@ TEST(FindBytes, EveryStartOnceAcrossBlocksAndAroundTheEnd) {
       {"the next", "ABC", 7, F, 30},
       {"wraps to the start", "ABC", 31, F, 6},
       {"at the very end", "AB", 33, F, 38},
+      {"a match that starts before the start is not taken", "AB", 39, F, 6},
+      {"backward, nor one that starts after it", "BC", 6, B, 31},
       {"backward from the end", "ABC", 39, B, 30},
       {"backward from the match itself", "ABC", 30, B, 30},
       {"backward, the one before", "ABC", 29, B, 6},
