@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTreeView>
+#include <cstring>
 
 #include "app/background_job.h"
 #include "app/byte_count.h"
@@ -78,19 +79,24 @@ bool TFrmMain::SaveChunkData(const QString& path, SaveWhat what) {
     return false;
   }
   auto outcome = std::make_shared<search::ExportOutcome>(search::ExportOutcome::kWritten);
+  auto reason = std::make_shared<int>(0);
   return StartJob(
       "Saving", length,
-      [shown, from, length, target, identity, outcome](search::Control& c) {
-        *outcome = search::ExportBytes(shown->file(), from, length, target, identity, c);
+      [shown, from, length, target, identity, outcome, reason](search::Control& c) {
+        *outcome = search::ExportBytes(shown->file(), from, length, target, identity, c,
+                                       search::kExportBlock, reason.get());
       },
-      [this, outcome, path, length] {
+      [this, outcome, reason, path, length] {
         if (*outcome == search::ExportOutcome::kWritten) {
           SayWork("Saved " + ByteCount(length) + " to " + path + ".");
         } else if (*outcome == search::ExportOutcome::kCancelled) {
           SayWork("Saving cancelled; nothing was saved.");
         } else {
           statusWork->clear();
-          ShowError(search::ExportOutcomeText(*outcome));
+          // The file, and what the system said of it.
+          QString details = path;
+          if (*reason != 0) details += ": " + QString::fromLocal8Bit(std::strerror(*reason));
+          ShowError(search::ExportOutcomeText(*outcome), details);
         }
       });
 }

@@ -104,7 +104,10 @@ std::string_view ExportOutcomeText(ExportOutcome outcome) {
 
 ExportOutcome ExportBytes(riff::ByteSource& source, uint64_t from, uint64_t length,
                           const std::string& targetPath, const FileIdentity& shown,
-                          Control& control, size_t blockSize) {
+                          Control& control, size_t blockSize, int* reason) {
+  int ignored = 0;
+  int& why = reason ? *reason : ignored;
+  why = 0;
   const std::string target = Resolved(targetPath);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -112,28 +115,42 @@ ExportOutcome ExportBytes(riff::ByteSource& source, uint64_t from, uint64_t leng
     const FileIdentity id = FromStat(existing);
     if (shown.known && id.device == shown.device && id.inode == shown.inode)
       return ExportOutcome::kShownFile;
-    if (!S_ISREG(existing.st_mode)) return ExportOutcome::kCannotCreate;
+    if (!S_ISREG(existing.st_mode)) {
+      why = S_ISDIR(existing.st_mode) ? EISDIR : 0;
+      return ExportOutcome::kCannotCreate;
+    }
   }
   const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
 
   TempFile temp(target);
-  if (temp.fd() < 0) return ExportOutcome::kCannotCreate;
+  if (temp.fd() < 0) {
+    why = errno;
+    return ExportOutcome::kCannotCreate;
+  }
   std::vector<uint8_t> block(std::max<size_t>(blockSize, 1));
   for (uint64_t done = 0; done < length;) {
     if (control.Cancelled()) return ExportOutcome::kCancelled;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(block.size(), length - done));
     const size_t got = source.ReadAt(from + done, block.data(), want);
     if (got != want) return ExportOutcome::kShortRead;
-    if (riff::WriteAll(temp.fd(), block.data(), got) != 0) return ExportOutcome::kWriteFailed;
+    if ((why = riff::WriteAll(temp.fd(), block.data(), got)) != 0)
+      return ExportOutcome::kWriteFailed;
     done += got;
     control.Add(got);
   }
   if (control.Cancelled()) return ExportOutcome::kCancelled;
   // What the file system holds is what is reported as saved, or nothing is.
   struct stat written {};
-  if (::fstat(temp.fd(), &written) != 0 || static_cast<uint64_t>(written.st_size) != length)
+  if (::fstat(temp.fd(), &written) != 0) {
+    why = errno;
     return ExportOutcome::kWriteFailed;
-  return temp.Finish(target, mode) ? ExportOutcome::kWritten : ExportOutcome::kWriteFailed;
+  }
+  if (static_cast<uint64_t>(written.st_size) != length) return ExportOutcome::kWriteFailed;
+  if (!temp.Finish(target, mode)) {
+    why = errno;
+    return ExportOutcome::kWriteFailed;
+  }
+  return ExportOutcome::kWritten;
 }
 
 }  // namespace search

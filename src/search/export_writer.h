@@ -38,9 +38,10 @@ std::string_view ExportOutcomeText(ExportOutcome outcome);
 inline constexpr size_t kExportBlock = size_t{1} << 20;
 
 // Writes `length` bytes from `from` of `source` to `target`. control.done counts the
-// bytes written; control.cancel stops the export between blocks.
+// bytes written; control.cancel stops the export between blocks. Where the system refused
+// something, `reason` (if given) gets its error number, else 0.
 ExportOutcome ExportBytes(riff::ByteSource& source, uint64_t from, uint64_t length,
                           const std::string& target, const FileIdentity& shown, Control& control,
-                          size_t blockSize = kExportBlock);
+                          size_t blockSize = kExportBlock, int* reason = nullptr);
 
 }  // namespace search

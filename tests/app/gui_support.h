@@ -23,6 +23,7 @@ struct SeenBox {
   QString title;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString details;  // the informative text below it
 };
 
 // Runs `action`; the first modal message box it opens is read and dismissed with OK.
@@ -33,7 +34,7 @@ inline SeenBox CatchBox(const std::function<void()>& action) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    seen = {true, box->windowTitle(), box->text(), box->icon()};
+    seen = {true, box->windowTitle(), box->text(), box->icon(), box->informativeText()};
     box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
   });
   poll.start();

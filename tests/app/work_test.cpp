@@ -459,6 +459,14 @@ class WorkTest : public QObject {
     QCOMPARE(refused.title, QString("Error"));
     QVERIFY(refused.text.startsWith("The file that is shown cannot be written to."));
     QCOMPARE(Slurp(wave_.toStdString()), std::string(file.begin(), file.end()));
+    // A file that cannot be made: the box names it and says why.
+    const QString nowhere = QString::fromStdString(dir_.dir() + "no such folder/out.bin");
+    const SeenBox cannot = CatchBox([&] {
+      QVERIFY(frm->SaveChunkData(nowhere, TFrmMain::SaveWhat::kChunkData));
+      WaitForJob(*frm);
+    });
+    QCOMPARE(cannot.text, QString("The file could not be created."));
+    QCOMPARE(cannot.details, nowhere + ": No such file or directory");
     // The dialog offers the two choices; the selected bytes are the default only when more
     // than one byte is selected (a cursor alone, as after Go to, is not a choice).
     auto* dialog = Named<QFileDialog>(*frm, "dlgSave");

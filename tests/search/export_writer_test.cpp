@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,10 +89,16 @@ TEST(ExportBytes, FailuresAndCancelLeaveNoFileBehind) {
   }
   search::Control control;
   riff::MemorySource source(bytes);
-  EXPECT_EQ(search::ExportBytes(source, 0, 4, dir.dir() + "no/such/folder/out.bin", {}, control),
+  // The system's reason comes with a refusal.
+  int reason = -1;
+  EXPECT_EQ(search::ExportBytes(source, 0, 4, dir.dir() + "no/such/folder/out.bin", {}, control,
+                                search::kExportBlock, &reason),
             search::ExportOutcome::kCannotCreate);
-  EXPECT_EQ(search::ExportBytes(source, 0, 4, dir.dir(), {}, control),
-            search::ExportOutcome::kCannotCreate);  // a folder
+  EXPECT_EQ(reason, ENOENT);
+  EXPECT_EQ(
+      search::ExportBytes(source, 0, 4, dir.dir(), {}, control, search::kExportBlock, &reason),
+      search::ExportOutcome::kCannotCreate);  // a folder
+  EXPECT_EQ(reason, EISDIR);
 }
 
 TEST(ExportBytes, TheShownFileIsRefusedByItsNameALinkOrAHardLink) {
