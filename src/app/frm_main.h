@@ -40,6 +40,7 @@ class QTreeView;
 class ChunkTreeModel;
 class FileMapView;
 class PreviewPane;
+class ValuesPane;
 class QDockWidget;
 class FieldListModel;
 namespace hexview {
@@ -283,6 +284,10 @@ class TFrmMain final : public QMainWindow {
   PreviewPane* pnlPreview = nullptr;
   QDockWidget* dockMap = nullptr;
   FileMapView* fileMap = nullptr;
+  // View > Values: the bytes at the dump's cursor, beside the views.
+  QAction* itmValues = nullptr;
+  QDockWidget* dockValues = nullptr;
+  ValuesPane* pnlValues = nullptr;
 };
 
 // The one main window of the run.

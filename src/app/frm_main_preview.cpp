@@ -15,12 +15,15 @@
 #include "app/guarded_call.h"
 #include "app/preview_pane.h"
 #include "app/reg_key.h"
+#include "app/values_pane.h"
 #include "hexview/hex_view.h"
 
 namespace {
 
 constexpr const char* kFileMapShown = "FileMap";
 constexpr const char* kPreviewShown = "Preview";
+constexpr const char* kValuesShown = "Values";
+constexpr const char* kValuesBigEndian = "ValuesBigEndian";
 
 }  // namespace
 
@@ -45,6 +48,26 @@ void TFrmMain::BuildPreviewControls() {
   itmPreview->setChecked(true);
   itmPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   connect(itmPreview, &QAction::toggled, this, [this] { GuardedCall([this] { ShowPreview(); }); });
+
+  itmValues = mnuView->addAction("&Values");
+  itmValues->setObjectName("itmValues");
+  itmValues->setCheckable(true);
+  connect(itmValues, &QAction::toggled, this, [this](bool on) {
+    GuardedCall([&] {
+      dockValues->setVisible(on);
+      ShowSelectionStatus();
+    });
+  });
+  dockValues = new QDockWidget("Values", this);
+  dockValues->setObjectName("dockValues");
+  dockValues->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  pnlValues = new ValuesPane(dockValues);
+  pnlValues->setObjectName("pnlValues");
+  dockValues->setWidget(pnlValues);
+  addDockWidget(Qt::RightDockWidgetArea, dockValues);
+  dockValues->hide();
+  connect(pnlValues, &ValuesPane::byteOrderChanged, this,
+          [this] { GuardedCall([this] { ShowSelectionStatus(); }); });
 
   // A dock without a title or buttons: the View menu shows and hides it.
   dockMap = new QDockWidget(this);
@@ -124,9 +147,13 @@ void TFrmMain::ShowPreview() {
 void TFrmMain::ReadPreviewSettings(const RegKey& key) {
   itmFileMap->setChecked(key.ReadInt(kFileMapShown).value_or(0) != 0);
   itmPreview->setChecked(key.ReadInt(kPreviewShown).value_or(1) != 0);
+  itmValues->setChecked(key.ReadInt(kValuesShown).value_or(0) != 0);
+  pnlValues->SetBigEndian(key.ReadInt(kValuesBigEndian).value_or(0) != 0);
 }
 
 void TFrmMain::WritePreviewSettings(RegKey& key) {
   key.WriteInt(kFileMapShown, itmFileMap->isChecked() ? 1 : 0);
   key.WriteInt(kPreviewShown, itmPreview->isChecked() ? 1 : 0);
+  key.WriteInt(kValuesShown, itmValues->isChecked() ? 1 : 0);
+  key.WriteInt(kValuesBigEndian, pnlValues->bigEndian() ? 1 : 0);
 }

@@ -2,15 +2,18 @@
 // bar, Select Chunk Data, and copying the selection. The dump widget owns the selection.
 #include <QAction>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 
 #include "app/byte_count.h"
 #include "app/frm_main.h"
+#include "app/values_pane.h"
 #include "hexview/hex_view.h"
 #include "inspector/document.h"
 #include "search/byte_text.h"
+#include "search/cursor_values.h"
 
 namespace {
 
@@ -31,17 +34,22 @@ void TFrmMain::itmSelectAllClick() {
 void TFrmMain::ShowSelectionStatus() {
   const hexview::ByteSelection& selection = hexView->selection();
   const auto& shown = hexView->document();
-  if (!selection.active() || !shown) return statusValues->clear();
-  uint8_t bytes[8] = {};
+  if (!selection.active() || !shown) {
+    pnlValues->Clear();
+    return statusValues->clear();
+  }
+  // One short line: where the cursor is and how much is selected; the values read at the
+  // cursor are in View > Values.
   const uint64_t cursor = selection.cursor();
-  const size_t want = static_cast<size_t>(std::min<uint64_t>(8, selection.end() - cursor));
-  const size_t got = shown->file().ReadAt(cursor, bytes, want);
-  const uint64_t first = selection.first();
-  statusValues->setText(QString("Offset %1 (0x%2), %3  |  ")
-                            .arg(first)
-                            .arg(QString::number(first, 16).toUpper())
-                            .arg(ByteCount(selection.length())) +
-                        QString::fromStdString(search::CursorValues(bytes, got)));
+  statusValues->setText(QString("Cursor at %1 (0x%2), %3 selected")
+                            .arg(cursor)
+                            .arg(QString::number(cursor, 16).toUpper())
+                            .arg(ByteCount(selection.length())));
+  if (dockValues->isHidden()) return;
+  std::vector<uint8_t> bytes(
+      static_cast<size_t>(std::min<uint64_t>(search::kCursorTextBytes, selection.end() - cursor)));
+  bytes.resize(shown->file().ReadAt(cursor, bytes.data(), bytes.size()));
+  pnlValues->Show(bytes, cursor, selection.first(), selection.length());
 }
 
 void TFrmMain::itmCopyHexClick() {

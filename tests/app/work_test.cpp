@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,14 @@ QString StatusWork(const TFrmMain& frm) {
 
 QString StatusValues(const TFrmMain& frm) {
   return Label(frm, "statusValues")->text();
+}
+
+// A row of View > Values, by its type's name.
+QString Value(const TFrmMain& frm, const QString& name) {
+  const auto* table = Part<QTableWidget>(frm, "tblValues");
+  for (int r = 0; r < table->rowCount(); ++r)
+    if (table->item(r, 0)->text() == name) return table->item(r, 1)->text();
+  return "(no row " + name + ")";
 }
 
 // The dump's selection: its first byte and its length (0: none).
@@ -178,7 +187,7 @@ class WorkTest : public QObject {
   void workMessagesCountRightAndGoWithTheFile() {
     auto frm = OpenShown(wave_);
     QVERIFY(frm->GoToOffset(72));
-    QVERIFY(StatusValues(*frm).startsWith("Offset 72 (0x48), 1 byte  |"));
+    QCOMPARE(StatusValues(*frm), QString("Cursor at 72 (0x48), 1 byte selected"));
     Named<QAction>(*frm, "itmCopyHex")->trigger();
     QCOMPARE(StatusWork(*frm), QString("Copied 1 byte."));
     frm->OpenFile(wave_);
@@ -223,7 +232,7 @@ class WorkTest : public QObject {
     QCOMPARE(SelectedOffset(*frm), 64u);
     QCOMPARE(SelFirst(*frm), 72u + 14);
     QCOMPARE(SelLength(*frm), 3u);
-    QVERIFY(StatusValues(*frm).startsWith("Offset 86 (0x56), 3 bytes  |  u8 14  s8 14"));
+    QCOMPARE(StatusValues(*frm), QString("Cursor at 86 (0x56), 3 bytes selected"));
     // As text: the second data chunk.
     QVERIFY(frm->StartFind(FindKind::kTextBytes, "BC", search::Direction::kForward));
     WaitForJob(*frm);
@@ -238,6 +247,38 @@ class WorkTest : public QObject {
     QVERIFY(!frm->StartFind(FindKind::kHexBytes, "0E 0", search::Direction::kForward));
   }
 
+  // View > Values: the bytes at the cursor in either byte order, the selection's place,
+  // every row copied as "name = value"; it follows the cursor and is remembered.
+  void valuesPaneReadsAtTheCursor() {
+    auto frm = OpenShown(wave_);
+    Named<QAction>(*frm, "itmValues")->setChecked(true);
+    QVERIFY(Part<QWidget>(*frm, "dockValues")->isVisible());
+    Select(*frm, Node(frm->model(), {"RIFF(WAVE)", "data"}));
+    frm->SelectDumpBytes(73, 4);  // 01 02 03 04, the cursor on the first
+    QCOMPARE(Value(*frm, "u32"), QString("67305985"));
+    QCOMPARE(Value(*frm, "Selection start"), QString("73 (0x49)"));
+    QCOMPARE(Value(*frm, "Selection length"), QString("4"));
+    QCOMPARE(Value(*frm, "Selection end"), QString("76 (0x4C)"));
+    QCOMPARE(Value(*frm, "u64"), QString("578437695752307201"));
+    Part<QCheckBox>(*frm, "chkBigEndian")->setChecked(true);
+    QCOMPARE(Value(*frm, "u32"), QString("16909060"));
+    QTest::keyClick(HexView(*frm), Qt::Key_Right);
+    QCOMPARE(Value(*frm, "Cursor"), QString("74 (0x4A)"));
+    QCOMPARE(Value(*frm, "u16"), QString("515"));
+    auto* table = Part<QTableWidget>(*frm, "tblValues");
+    table->selectRow(2);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("u16 = 515"));
+    frm->close();
+    TFrmMain again;
+    QVERIFY(Part<QAction>(again, "itmValues")->isChecked());
+    QVERIFY(Part<QCheckBox>(again, "chkBigEndian")->isChecked());
+    Part<QAction>(again, "itmValues")->setChecked(false);
+    Part<QCheckBox>(again, "chkBigEndian")->setChecked(false);
+    again.close();
+  }
+
   // F3 after bytes found goes on to the next match, never stays on the one found; the
   // values at a cursor on a chunk's last byte read that byte alone, not the next chunk's.
   void findNextBytesMovesOnAndValuesStopAtTheChunk() {
@@ -250,8 +291,12 @@ class WorkTest : public QObject {
       WaitForJob(*frm);
       QCOMPARE(SelFirst(*frm), next);
     }
+    Named<QAction>(*frm, "itmValues")->setChecked(true);
     QVERIFY(frm->GoToOffset(111));  // the first data chunk's last byte (39)
-    QCOMPARE(StatusValues(*frm), QString("Offset 111 (0x6F), 1 byte  |  u8 39  s8 39  text \"'\""));
+    QCOMPARE(Value(*frm, "u8"), QString("39"));
+    QCOMPARE(Value(*frm, "u16"), QString("n/a"));
+    QCOMPARE(Value(*frm, "Latin-1"), QString("\"'\""));
+    Named<QAction>(*frm, "itmValues")->setChecked(false);
   }
 
   void escapeCancelsALongSearchWhileTheWindowAnswers() {
@@ -318,7 +363,8 @@ class WorkTest : public QObject {
     QCOMPARE(SelLength(*frm), 1u);
     QTest::mouseClick(HexView(*frm), Qt::LeftButton, Qt::ShiftModifier, CellOf(*frm, 0, 5, true));
     QCOMPARE(SelLength(*frm), 4u);
-    QVERIFY(StatusValues(*frm).startsWith("Offset 74 (0x4A), 4 bytes  |  u8 5"));
+    // The status line and the values both speak of the cursor, on byte 5.
+    QCOMPARE(StatusValues(*frm), QString("Cursor at 77 (0x4D), 4 bytes selected"));
     // A click on the blank between two pairs takes the nearer byte.
     const int cw = HexView(*frm)->cell().charWidth;
     const int blank = hexview::kTextLeft + (10 + 3 * 2 + 2) * cw;
