@@ -29,9 +29,11 @@ ValuesPane::ValuesPane(QWidget* parent) : QWidget(parent) {
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setWordWrap(false);
   table_->setTextElideMode(Qt::ElideNone);
-  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  // Each column as wide as its longest text: a long value makes the table scroll
+  // sideways rather than be cut.
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(false);
+  table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(chkBigEndian_);
@@ -43,6 +45,12 @@ ValuesPane::ValuesPane(QWidget* parent) : QWidget(parent) {
   connect(copy, &QAction::triggered, this,
           [this] { QApplication::clipboard()->setText(RowsText()); });
   addAction(copy);
+}
+
+QSize ValuesPane::sizeHint() const {
+  // Wide enough for every number (a u64 has 20 digits) beside its name.
+  constexpr int chars = 16 + 24;  // "Selection length" and a value
+  return {fontMetrics().averageCharWidth() * chars + 40, QWidget::sizeHint().height()};
 }
 
 bool ValuesPane::bigEndian() const {

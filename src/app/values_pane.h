@@ -23,6 +23,8 @@ class ValuesPane final : public QWidget {
   void Show(const std::vector<uint8_t>& bytes, uint64_t cursor, uint64_t first, uint64_t length);
   void Clear();
 
+  QSize sizeHint() const override;
+
   bool bigEndian() const;
   void SetBigEndian(bool on);
 
