@@ -24,8 +24,10 @@ inline constexpr uint64_t kExtendedLineCost = sizeof(LayoutNode);
 
 inline constexpr const char* kTooLarge = "description too large: ";
 
-// "description too large: wave.rld (67108860 bytes) was not read: ..."
-// With `sizeUnknown`, `size` is what was read before giving up: "(more than 33554431 bytes)".
+// "description too large: /usr/share/tavrel/descriptions/wave.rld (67108860 bytes) was not
+// read: ...", the reason being the limit of one file where the file is over it, else the
+// limit of all of one file's descriptions together. With `sizeUnknown`, `size` is what
+// was read before giving up: "(more than 33554431 bytes)".
 std::string NotReadText(const std::string& fileName, uint64_t size, bool sizeUnknown = false);
 // "description too large: wave.rld was read up to byte 1234 of 67108860: ..."
 std::string CutText(const std::string& fileName, uint64_t readUpTo, uint64_t size);

@@ -46,9 +46,11 @@ void LoadListDef(DescriptionTables& tables, uint32_t loweredListType, const Look
   if (HoldsSlash(loweredListType)) return;
 
   // The shown file's folder may come from anyone: only a file that lies in it is read.
-  auto file = OpenDescription(dirs.fileDir, loweredListType, true);
-  if (!file && !dirs.userDir.empty()) file = OpenDescription(dirs.userDir, loweredListType);
-  if (!file) file = OpenDescription(dirs.appDir, loweredListType);
+  // Messages name the file with its folder: three folders may hold one of that name.
+  std::string dir = dirs.fileDir;
+  auto file = OpenDescription(dir, loweredListType, true);
+  if (!file && !dirs.userDir.empty()) file = OpenDescription(dir = dirs.userDir, loweredListType);
+  if (!file) file = OpenDescription(dir = dirs.appDir, loweredListType);
   if (!file) return;
 
   // Offsets into the buffer are 32-bit and a name offset is signed; the descriptions of
@@ -56,7 +58,7 @@ void LoadListDef(DescriptionTables& tables, uint32_t loweredListType, const Look
   // with its text and record area alone is not read; one whose parse would, is cut.
   const uint64_t start = tables.defText.size();
   const uint64_t size = file->Size();
-  const std::string fileName = FileName(loweredListType);
+  const std::string fileName = dir + FileName(loweredListType);
   if (size > kMaxDescriptionCost || tables.Cost() + 2 * size + 1 > kMaxDescriptionCost) {
     file.reset();
     TooLarge(tables, entry, NotReadText(fileName, size));

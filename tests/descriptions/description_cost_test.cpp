@@ -41,8 +41,8 @@ TEST(DescriptionCost, AHugeDescriptionIsCutOrNotRead) {
   const size_t limit = size_t(descriptions::kMaxDescriptionCost);
   const Load loads[] = {
       {"small", 4096, "Huge"},
-      {"lines too costly", limit / 3, "description too large: wave.rld was read up to byte "},
-      {"text too large", limit / 2 + 16, "description too large: wave.rld ("},
+      {"lines too costly", limit / 3, "description too large: DIRwave.rld was read up to byte "},
+      {"text too large", limit / 2 + 16, "description too large: DIRwave.rld ("},
   };
   for (const Load& load : loads) {
     SCOPED_TRACE(load.name);
@@ -51,7 +51,15 @@ TEST(DescriptionCost, AHugeDescriptionIsCutOrNotRead) {
     dir.Write("wave.rld", text);
     descriptions::DescriptionTables t;
     descriptions::OnListType(t, riff::MakeFourCC('w', 'a', 'v', 'e'), {dir.dir(), ""});
-    EXPECT_EQ(NameOf(t, "wave").rfind(load.listName, 0), 0u) << NameOf(t, "wave");
+    // Named with the folder it was found in, and the limit that it passed.
+    std::string listName = load.listName;
+    if (const size_t at = listName.find("DIR"); at != std::string::npos)
+      listName.replace(at, 3, dir.dir());
+    EXPECT_EQ(NameOf(t, "wave").rfind(listName, 0), 0u) << NameOf(t, "wave");
+    if (load.bytes == limit / 2 + 16) {
+      EXPECT_NE(NameOf(t, "wave").find("a description file may have at most 33554431 bytes"),
+                std::string::npos);
+    }
     EXPECT_LE(t.Cost(), descriptions::kMaxDescriptionCost + 4096);
     const bool whole = load.bytes == 4096;
     EXPECT_EQ(t.problems.empty(), whole);
@@ -78,7 +86,7 @@ TEST(DescriptionCost, OneFileUnderManyListTypes) {
     descriptions::OnListType(t, riff::MakeFourCC(type[0], type[1], type[2], type[3]),
                              {dir.dir(), ""});
   EXPECT_LE(t.Cost(), descriptions::kMaxDescriptionCost + 4096);
-  EXPECT_EQ(NameOf(t, "movi").rfind("description too large: movi.rld (", 0), 0u)
+  EXPECT_EQ(NameOf(t, "movi").rfind("description too large: " + dir.dir() + "movi.rld (", 0), 0u)
       << NameOf(t, "movi");
   EXPECT_FALSE(t.problems.empty());
 }

@@ -239,7 +239,9 @@ TEST_F(DumpScripts, CheckDescriptionEscapesWhatItShows) {
 // more of it than the program would: a device that never ends is given up on too.
 TEST_F(DumpScripts, CheckDescriptionStopsWhereTheProgramWould) {
   ASSERT_EQ(truncate(dir_.Write("big.rld", "").c_str(), 33554432), 0);
-  const std::string why = " was not read: the descriptions of one file may take 64 MiB in all\n";
+  const std::string why =
+      " was not read: a description file may have at most 33554431 bytes (its text is kept "
+      "twice)\n";
   Expect({"--check-description", "big.rld"}, In(),
          "description too large: big.rld (33554432 bytes)" + why, "", 1);
 #if !defined(__SANITIZE_ADDRESS__)

@@ -81,12 +81,15 @@ TEST(DescriptionLimits, HugeDescriptionsUnderAnAddressSpaceLimit) {
       {"64 MiB",
        size_t(64) << 20,
        false,
-       {"tavrel-dump: song.wav: description too large: wave.rld (6710886"}},
+       {"tavrel-dump: song.wav: description too large: DIRwave.rld (6710886",
+        "bytes) was not read: a description file may have at most 33554431 bytes"}},
       {"16 MiB under four list types",
        size_t(16) << 20,
        true,
-       {"tavrel-dump: song.wav: description too large: wave.rld was read up to byte ",
-        "description too large: info.rld (1677721", "description too large: hdrl.rld (1677721"}},
+       {"tavrel-dump: song.wav: description too large: DIRwave.rld was read up to byte ",
+        "description too large: DIRinfo.rld (1677721",
+        "description too large: DIRhdrl.rld (1677721",
+        "bytes) was not read: the descriptions of one file may take 64 MiB in all"}},
   };
   for (const Huge& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,7 +103,11 @@ TEST(DescriptionLimits, HugeDescriptionsUnderAnAddressSpaceLimit) {
     // Whole, these would take gigabytes; the limit leaves room for a few hundred MiB.
     const dump_testing::Result r = RunLimited(dir.dir(), {"song.wav"}, 1L << 20);
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const std::string& line : c.err) EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    // The file is named as the folder of the shown file was given: here, none.
+    for (std::string line : c.err) {
+      if (const size_t at = line.find("DIR"); at != std::string::npos) line.replace(at, 3, "");
+      EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    }
     EXPECT_NE(r.out.find("data  File Offset: "), std::string::npos) << r.out.substr(0, 400);
   }
 }
