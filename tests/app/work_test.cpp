@@ -183,6 +183,27 @@ class WorkTest : public QObject {
     QVERIFY(stayedOpen);
   }
 
+  // Ctrl+G puts the typing into the offset field, the offset typed last selected.
+  void goToTakesTheTyping() {
+    auto frm = OpenShown(wave_);
+    for (const QString& typed : {QString("0x48"), QString("100")}) {
+      QString focused, selected;
+      QTimer::singleShot(50, [&] {
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        focused = edit ? "line edit" : "something else";
+        selected = edit ? edit->selectedText() : QString();
+        if (edit) {
+          QTest::keyClicks(edit, typed);
+          QTest::keyClick(edit, Qt::Key_Return);
+        }
+      });
+      Named<QAction>(*frm, "itmGoTo")->trigger();
+      QCOMPARE(focused, QString("line edit"));
+      QCOMPARE(selected, typed == "100" ? QString("0x48") : QString());
+      QCOMPARE(SelFirst(*frm), typed == "100" ? 100u : 72u);
+    }
+  }
+
   // A line on work done names it once ("1 byte", not "1 bytes") and goes with the file.
   void workMessagesCountRightAndGoWithTheFile() {
     auto frm = OpenShown(wave_);
