@@ -13,6 +13,9 @@ benches=(tavrel_bench tavrel_hostile_bench tavrel_search_bench tavrel_expand_ben
   tavrel_preview_bench tavrel_dump_bench)
 cmake --build build-release --target "${benches[@]}"
 
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+
 figures=$(mktemp)
 trap 'rm -f "$figures"' EXIT
 {
@@ -33,7 +36,9 @@ for bench in "${benches[@]}"; do
     echo '```'
   } >>"$figures"
   # The benchmark's context (CPU, caches, load) goes to standard error: kept with it.
+  # Qt's note that the offscreen platform sizes no windows says nothing of the figures.
   QT_QPA_PLATFORM=offscreen "build-release/bench/$bench" --benchmark_color=false "$@" 2>&1 |
+    grep --line-buffered -v '^This plugin does not support propagateSizeHints()$' |
     tee -a "$figures"
   {
     echo '```'
