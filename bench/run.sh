@@ -36,9 +36,10 @@ for bench in "${benches[@]}"; do
     echo '```'
   } >>"$figures"
   # The benchmark's context (CPU, caches, load) goes to standard error: kept with it.
-  # Qt's note that the offscreen platform sizes no windows says nothing of the figures.
+  # Colours (a reporter of our own writes them anyway) and Qt's note that the offscreen
+  # platform sizes no windows say nothing of the figures.
   QT_QPA_PLATFORM=offscreen "build-release/bench/$bench" --benchmark_color=false "$@" 2>&1 |
-    grep --line-buffered -v '^This plugin does not support propagateSizeHints()$' |
+    sed -u -e 's/\x1b\[[0-9;]*m//g' -e '/^This plugin does not support propagateSizeHints()$/d' |
     tee -a "$figures"
   {
     echo '```'
