@@ -63,7 +63,6 @@ struct PassedChunk {
 
 // What a run of leaves left: the last leaf passed.
 struct LeafRun {
-  bool passed = false;
   uint32_t count = 0;  // leaves passed
   bool odd = false;    // the last leaf's size was odd
   PassedChunk last{};
@@ -96,7 +95,6 @@ template <typename Sink>
   const uint8_t* block = nullptr;
   uint64_t blockStart = at;
   uint64_t blockEnd = at;  // nothing held yet; positions only grow from here
-  bool passed = false;
   bool odd = false;
   int32_t lastHandle = kNoParent;
   uint64_t lastOffset = 0;
@@ -123,7 +121,6 @@ template <typename Sink>
       } else {
         lastHandle = sink.Found(LeafChunk(at, id, size), parent);
       }
-      passed = true;
       ++count;
       lastOffset = at;
       lastId = id;
@@ -139,7 +136,6 @@ template <typename Sink>
   }
   pos = at;
   LeafRun run;
-  run.passed = passed;
   run.count = count;
   run.odd = odd;
   run.last = PassedChunk{lastHandle, lastOffset, lastId};
@@ -275,7 +271,7 @@ WalkResult WalkChunksFor(ByteSource& source, uint64_t start, int64_t length, Sin
                                          anyId, ruleId, sink, current, limit);
           if (context.progress) context.progress->Passed(run.count);
           lastOdd = run.odd;
-          if (run.passed) last = run.last;
+          if (run.count > 0) last = run.last;
           if (run.odd) padAtFileEnd();
         }
       }
